@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 Tervane contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form1.h"
+#include "sdlsound.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tervane"));
+    QApplication::setDesktopFileName(QStringLiteral("tervane"));
+    // The window is a tool window, which Qt does not count as a last window; closing it
+    // ends the program through the window itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    tervane::SdlSound sound;
+    tervane::ClockRandom random;
+    tervane::Form1 form(sound, random);
+    form.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,328 @@
+// SPDX-FileCopyrightText: 2026 Tervane contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form1.h"
+
+#include "look.h"
+#include "mapboard.h"
+#include "picturebutton.h"
+#include "taskbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tervane {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A transparent text label of the right panel.
+QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect twips,
+                   double points, QColor colour, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(arialFont(points));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setGeometry(fromTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    return label;
+}
+
+const QColor s_green{0x00, 0xff, 0x00};
+const QColor s_yellow{0xff, 0xff, 0x00};
+const QColor s_magenta{0xc0, 0x00, 0xc0};
+
+} // namespace
+
+QString Form1::caption()
+{
+    return QString(48, QLatin1Char(' '))
+           + QStringLiteral("Voyage parmi les \u00e9tats de notre splendide patrie tervane")
+           + QStringLiteral("  \u2014  jeu de g\u00e9ographie pour l'\u00e9cole");
+}
+
+Form1::Form1(Sound &sound, Random &random, QWidget *parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
+    , m_sound(sound)
+    , m_game(*this, sound, random)
+    , m_pictures(Pictures::load())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(caption());
+    setWindowIcon(m_pictures.windowIcon);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    // The menu font of the classic desktop, so that the five entries fit across.
+    QFont menuFont(QStringLiteral("Arial"));
+    menuFont.setPixelSize(12);
+    m_menuBar->setFont(menuFont);
+    m_menuBar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 3px 6px; }"));
+    layout->setMenuBar(m_menuBar);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(kClientSize);
+    m_client->setAutoFillBackground(true);
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, kColor3DLight);
+    m_client->setPalette(palette);
+    m_client->setCursor(m_pictures.windowPointer);
+    layout->addWidget(m_client);
+
+    buildPanel();
+    buildMenu();
+
+    m_timer1.setInterval(20);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { m_game.tick(); });
+    m_timer1.start();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildPanel()
+{
+    // Created from the back to the front: later siblings lie in front of earlier ones.
+    const std::array<int, 3> bannerTops{-120, 2520, 5400};
+    for (int index : {1, 2, 0}) {
+        auto *image = new QLabel(m_client);
+        image->setObjectName(QStringLiteral("Image1(%1)").arg(index));
+        image->setPixmap(m_pictures.banner);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image->setGeometry(fromTwips(0, bannerTops[index], 12960, 2865));
+        m_image1[index] = image;
+    }
+
+    m_lblerrori = panelLabel(m_client, "lblerrori", QStringLiteral("0"),
+                             {10560, 6720, 855, 735}, 36, s_magenta, Qt::AlignLeft);
+    panelLabel(m_client, "Label44", QStringLiteral("ERREURS"), {9480, 5760, 3015, 735}, 27.75,
+               s_magenta, Qt::AlignLeft);
+    panelLabel(m_client, "Label45", QStringLiteral("EXACTS"), {9720, 2880, 2295, 855}, 27.75,
+               s_green, Qt::AlignLeft);
+    m_lblpunti = panelLabel(m_client, "lblpunti", QStringLiteral("0"), {9960, 3840, 1575, 1215},
+                            36, s_yellow, Qt::AlignHCenter);
+    panelLabel(m_client, "Label74", QStringLiteral("Corlindo"), {9480, 0, 2415, 735}, 27.75,
+               s_green, Qt::AlignHCenter);
+    panelLabel(m_client, "Label85", QStringLiteral("Tervana"), {9840, 600, 2535, 735}, 27.75,
+               s_green, Qt::AlignLeft);
+    panelLabel(m_client, "Label86", QStringLiteral("Happy Birthday"), {9600, 1320, 2415, 1215},
+               27.75, s_green, Qt::AlignHCenter);
+
+    // Text1 lies below the client area, never seen; it holds the first focus and swallows
+    // what is typed there.
+    m_text1 = new QPlainTextEdit(QStringLiteral("Text1"), m_client);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setFrameShape(QFrame::NoFrame);
+    m_text1->setTabChangesFocus(true);
+    m_text1->setGeometry(fromTwips(4800, 10800, 420, 150));
+    m_text1->installEventFilter(this);
+
+    m_picture2 = new MapBoard(m_pictures.map, m_pictures.boardPointer, m_pictures.areaPointer,
+                              m_client);
+    m_picture2->move(0, 0);
+    m_picture2->setAreaHandler(
+        [this](const HitArea &area) { m_game.answer(area.state, area.wrongText); });
+    m_picture2->installEventFilter(this);
+
+    m_command3 = new PictureButton(QStringLiteral("EXIT"), QColor(0xff, 0xff, 0xff), m_client);
+    m_command3->setObjectName(QStringLiteral("Command3"));
+    m_command3->setFont(arialFont(27.75));
+    m_command3->setPicture(m_pictures.exit);
+    m_command3->setToolTip(QStringLiteral("Per uscire dal gioco cliccami"));
+    m_command3->setCursor(m_pictures.exitPointer);
+    m_command3->setGeometry(fromTwips(9360, 5160, 3375, 630));
+    m_command3->installEventFilter(this);
+    connect(m_command3, &QPushButton::clicked, this, [this] { m_game.exitGame(); });
+
+    m_command2 = new PictureButton(
+        QStringLiteral("Cliquez-moi pour voyager parmi les \u00e9tats de notre bien-aim\u00e9e tervane"),
+        QColor(0x00, 0xff, 0xff), m_client);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setFont(arialFont(15.75));
+    m_command2->setPicture(m_pictures.car);
+    m_command2->setCursor(Qt::ArrowCursor);
+    m_command2->setGeometry(fromTwips(9360, 0, 3375, 2775));
+    m_command2->installEventFilter(this);
+    connect(m_command2, &QPushButton::clicked, this, [this] { m_game.press(); });
+
+    setTabOrder(m_text1, m_command3);
+    setTabOrder(m_command3, m_command2);
+    setTabOrder(m_command2, m_picture2);
+    m_text1->setFocus();
+}
+
+void Form1::buildMenu()
+{
+    QAction *istruzioni = m_menuBar->addAction(QStringLiteral("Instructions"));
+    istruzioni->setObjectName(QStringLiteral("istruzioni"));
+    connect(istruzioni, &QAction::triggered, this, [this] { m_game.istruzioni(); });
+
+    QMenu *scuol = m_menuBar->addMenu(QStringLiteral("www.example.org"));
+    scuol->menuAction()->setObjectName(QStringLiteral("scuol"));
+    scuol->addAction(QStringLiteral("\u00c9cole \u00e9l\u00e9mentaire de d\u00e9monstration"))
+        ->setObjectName(QStringLiteral("soFtware"));
+
+    m_menuBar
+        ->addAction(QStringLiteral(
+            "Pour avoir un nouvel \u00e9tat cliquez sur le bouton avec la voiture"))
+        ->setObjectName(QStringLiteral("Esc"));
+
+    QMenu *contat = m_menuBar->addMenu(QStringLiteral("contact@example.org"));
+    contat->menuAction()->setObjectName(QStringLiteral("contat"));
+    contat->addAction(QStringLiteral("Pour signaler des eventuelles erreurs"))
+        ->setObjectName(QStringLiteral("ex"));
+
+    QMenu *voc = m_menuBar->addMenu(QStringLiteral("eSpeak NG, voix@example.org"));
+    voc->menuAction()->setObjectName(QStringLiteral("voc"));
+    voc->addAction(QStringLiteral("eSpeak NG"))->setObjectName(QStringLiteral("or"));
+    QAction *fds = voc->addAction(QStringLiteral("voix@example.org"));
+    fds->setObjectName(QStringLiteral("fds"));
+    fds->setEnabled(false);
+}
+
+void Form1::start()
+{
+    m_game.initialize();
+    if (m_ended) {
+        return;
+    }
+    ensurePolished();
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect place(QPoint(0, 0), size());
+        place.moveCenter(screen->availableGeometry().center());
+        move(place.topLeft());
+    }
+    winId();
+    keepOffTaskbar();
+    show();
+}
+
+void Form1::keepOffTaskbar()
+{
+    setSkipTaskbar(this);
+}
+
+void Form1::msgBox(std::string_view text, int style, std::string_view title)
+{
+    if (m_ended) {
+        return;
+    }
+    QMessageBox box(style == kBoxExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    fromUtf8(title.empty() ? kAppTitle : title), fromUtf8(text),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("msgBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void Form1::setLblreg(std::string_view caption)
+{
+    m_picture2->setLblreg(fromUtf8(caption));
+}
+
+void Form1::setLblpunti(std::string_view caption)
+{
+    const QString text = fromUtf8(caption);
+    // Rewriting the same count every tick must cost nothing.
+    if (m_lblpunti->text() != text) {
+        m_lblpunti->setText(text);
+    }
+}
+
+void Form1::setLblerrori(std::string_view caption)
+{
+    const QString text = fromUtf8(caption);
+    if (m_lblerrori->text() != text) {
+        m_lblerrori->setText(text);
+    }
+}
+
+void Form1::setCommand2Visible(bool visible)
+{
+    m_command2->setVisible(visible);
+}
+
+void Form1::clearSurface()
+{
+    // Nothing is ever drawn on the window itself; clearing repaints it from its controls.
+    m_client->update();
+}
+
+void Form1::stopTimer()
+{
+    m_timer1.stop();
+}
+
+void Form1::endProgram()
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    m_timer1.stop();
+    m_sound.stop();
+    hide();
+    // Leaves every event loop, those of open boxes included; their callers see ended().
+    QCoreApplication::exit(0);
+}
+
+std::string Form1::appDir() const
+{
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The focused button takes Enter; elsewhere Enter presses the car button while
+            // it is shown. Enter never starts a new line in Text1.
+            if (watched == m_command3 || watched == m_command2) {
+                static_cast<QPushButton *>(watched)->click();
+            } else if (m_command2->isVisible()) {
+                m_command2->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // While a box is open the window cannot be closed.
+    if (QApplication::activeModalWidget() != nullptr && !m_ended) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    endProgram();
+}
+
+} // namespace tervane
