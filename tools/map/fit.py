@@ -1,0 +1,137 @@
+# SPDX-FileCopyrightText: 2026 Tervane contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Fits the projection of the map picture to the hit areas.
+
+1. Least squares: the affine map that takes the states' projected centroids (Lambert
+   conformal conic, standard parallels LAT1 and LAT2) closest to the centroids of
+   their hit areas.
+2. Search: differential evolution over the two standard parallels and a correction
+   of that affine map (linear part and shift), maximising the mean over the states
+   of the intersection over union of a state's region and its hit areas, with a
+   penalty on a state whose region lies more than 7.5 % under the hit areas of other
+   states or that leaves a hit area without a pixel of its own.
+
+Prints the constants that generate.py records.
+
+    /usr/bin/python3 fit.py [lat1 lat2]
+"""
+
+import os
+import sys
+
+import numpy as np
+from scipy import optimize
+
+import tervanemap as tm
+
+LON0 = 15.0
+
+COUNTRIES = tm.loadCountries()
+AREAS = tm.readHitAreas()
+AREA_MASKS = tm.stateAreaMasks(AREAS)
+CENTRE = np.array([tm.WIDTH / 2, tm.HEIGHT / 2])
+
+
+def planeCentroid(projection, polygons):
+    """Area-weighted centroid, in the projected plane, of the polygons of a country
+    that lie in Europe (overseas parts excluded)."""
+    total = 0.0
+    sx = sy = 0.0
+    for rings in polygons:
+        outer = rings[0]
+        lon, lat = outer[:, 0].mean(), outer[:, 1].mean()
+        if not (-12.0 <= lon <= 45.0 and 34.0 <= lat <= 72.0):
+            continue
+        for ring in rings:
+            p = projection.plane(ring)
+            q = np.roll(p, -1, axis=0)
+            cross = p[:, 0] * q[:, 1] - q[:, 0] * p[:, 1]
+            sx += ((p[:, 0] + q[:, 0]) * cross).sum() / 6
+            sy += ((p[:, 1] + q[:, 1]) * cross).sum() / 6
+            total += cross.sum() / 2
+    return np.array([sx / total, sy / total])
+
+
+def stateMasks(projection):
+    masks = {}
+    for state, name in tm.STATE_COUNTRIES.items():
+        rings = [projection.pixels(r) for polygon in COUNTRIES[name] for r in polygon]
+        if name == "Malta":
+            # Drawn twice its size about its centre, as generate.py does.
+            centre = np.concatenate(rings).mean(axis=0)
+            rings = [centre + (r - centre) * 2.0 for r in rings]
+        masks[state] = tm.rasterise(rings)
+    return masks
+
+
+def centroidFit(lat1, lat2):
+    projection = tm.Projection(LON0, lat1, lat2, (1, 0, 0, 0, 1, 0))
+    src = []
+    dst = []
+    for state, name in tm.STATE_COUNTRIES.items():
+        src.append(planeCentroid(projection, COUNTRIES[name]))
+        ys, xs = np.nonzero(AREA_MASKS[state])
+        dst.append([xs.mean() + 0.5, ys.mean() + 0.5])
+    a = np.column_stack((np.array(src), np.ones(len(src))))
+    coef, *_ = np.linalg.lstsq(a, np.array(dst), rcond=None)
+    return np.array([[coef[0, 0], coef[1, 0], coef[2, 0]], [coef[0, 1], coef[1, 1], coef[2, 1]]])
+
+
+BASE = None
+
+
+def compose(v):
+    """The affine map: the centroid fit followed by a correction about the centre of
+    the picture (v[2:6] its linear part less the identity, v[6:8] a shift)."""
+    m = np.array([[1 + v[2], v[3]], [v[4], 1 + v[5]]])
+    lin = m @ BASE[:, :2]
+    off = m @ (BASE[:, 2] - CENTRE) + CENTRE + v[6:8]
+    return (lin[0, 0], lin[0, 1], off[0], lin[1, 0], lin[1, 1], off[1])
+
+
+def penalised(result):
+    ious = [v[0] for v in result.values()]
+    penalty = 0.0
+    for iou, foreign, empty in result.values():
+        penalty += max(0.0, foreign - 0.075) * 5 + empty * 0.05
+    return -(np.mean(ious)) + penalty
+
+
+def cost(v):
+    projection = tm.Projection(LON0, v[0], v[1], compose(v))
+    return penalised(tm.evaluate(stateMasks(projection), AREAS))
+
+
+def report(result):
+    for state in sorted(result):
+        iou, foreign, empty = result[state]
+        print(f"{state:3d} {tm.STATE_COUNTRIES[state]:15s} IoU {iou:.3f} "
+              f"foreign {foreign * 100:5.1f} % empty areas {empty}")
+    print(f"mean IoU {np.mean([v[0] for v in result.values()]):.4f}", flush=True)
+
+
+def main():
+    global BASE
+    lat1, lat2 = (float(sys.argv[1]), float(sys.argv[2])) if len(sys.argv) > 2 else (40, 60)
+    BASE = centroidFit(lat1, lat2)
+    print("least squares of centroids:", lat1, lat2, tuple(BASE.ravel()))
+    report(tm.evaluate(stateMasks(tm.Projection(LON0, lat1, lat2, BASE.ravel())), AREAS))
+
+    x0 = np.array([lat1, lat2, 0, 0, 0, 0, 0, 0], float)
+    half = np.array([15.0, 15.0, 0.15, 0.15, 0.15, 0.15, 25.0, 25.0])
+    bounds = list(zip(x0 - half, x0 + half))
+    rng = np.random.default_rng(1)
+    init = x0 + (rng.random((80, 8)) * 2 - 1) * half * 0.5
+    init[0] = x0
+    best = optimize.differential_evolution(
+        cost, bounds, init=init, maxiter=int(os.environ.get("FIT_ITER", "60")), tol=0,
+        seed=1, polish=False, updating="deferred", workers=os.cpu_count())
+    v = best.x
+    print("search:", best.fun, best.nfev)
+    affine = compose(v)
+    report(tm.evaluate(stateMasks(tm.Projection(LON0, v[0], v[1], affine)), AREAS))
+    print(f"LON0 = {LON0!r}\nLAT1 = {v[0]!r}\nLAT2 = {v[1]!r}\nAFFINE = {affine!r}")
+
+
+if __name__ == "__main__":
+    main()
