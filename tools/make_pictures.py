@@ -528,7 +528,7 @@ def car():
 
 
 def exit_picture():
-    """A flag in perspective with its shadow, on white ground: (palette, indices)."""
+    """A flag in perspective with its shadow, on white ground: (size, palette, indices)."""
     w, h, s = 113, 98, 4
     tw, th = 420, 280
     texture = Layer(tw, th, 1)
