@@ -2,18 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fits the projection of the map picture to the hit areas.
 
-1. Least squares: the affine map that takes the states' projected centroids (Lambert
-   conformal conic, standard parallels LAT1 and LAT2) closest to the centroids of
-   their hit areas.
-2. Search: differential evolution over the two standard parallels and a correction
+1. Least squares: the affine map that takes the states' projected centroids (oblique
+   stereographic, centred on LATC, LONC) closest to the centroids of their hit areas.
+2. Search: differential evolution over the latitude of the centre and a correction
    of that affine map (linear part and shift), maximising the mean over the states
    of the intersection over union of a state's region and its hit areas, with a
    penalty on a state whose region lies more than 7.5 % under the hit areas of other
    states or that leaves a hit area without a pixel of its own.
 
-Prints the constants that generate.py records.
+The centre's longitude stays at 25 degrees east, the middle of the continent from the
+Atlantic to the Urals: left free, the search drifts further east for a gain in the
+mean of less than 0.003. Prints the constants that generate.py records.
 
-    /usr/bin/python3 fit.py [lat1 lat2]
+    /usr/bin/python3 fit.py [latc]
 """
 
 import os
@@ -24,7 +25,7 @@ from scipy import optimize
 
 import tervanemap as tm
 
-LON0 = 15.0
+LONC = 25.0
 
 COUNTRIES = tm.loadCountries()
 AREAS = tm.readHitAreas()
@@ -64,8 +65,8 @@ def stateMasks(projection):
     return masks
 
 
-def centroidFit(lat1, lat2):
-    projection = tm.Projection(LON0, lat1, lat2, (1, 0, 0, 0, 1, 0))
+def centroidFit(latc):
+    projection = tm.Projection(latc, LONC, (1, 0, 0, 0, 1, 0))
     src = []
     dst = []
     for state, name in tm.STATE_COUNTRIES.items():
@@ -77,15 +78,15 @@ def centroidFit(lat1, lat2):
     return np.array([[coef[0, 0], coef[1, 0], coef[2, 0]], [coef[0, 1], coef[1, 1], coef[2, 1]]])
 
 
-BASE = None
-
 
 def compose(v):
-    """The affine map: the centroid fit followed by a correction about the centre of
-    the picture (v[2:6] its linear part less the identity, v[6:8] a shift)."""
-    m = np.array([[1 + v[2], v[3]], [v[4], 1 + v[5]]])
-    lin = m @ BASE[:, :2]
-    off = m @ (BASE[:, 2] - CENTRE) + CENTRE + v[6:8]
+    """The affine map: the centroid fit for the centre v[0] followed by a correction
+    about the centre of the picture (v[1:5] its linear part less the identity, v[5:7]
+    a shift)."""
+    base = centroidFit(v[0])
+    m = np.array([[1 + v[1], v[2]], [v[3], 1 + v[4]]])
+    lin = m @ base[:, :2]
+    off = m @ (base[:, 2] - CENTRE) + CENTRE + v[5:7]
     return (lin[0, 0], lin[0, 1], off[0], lin[1, 0], lin[1, 1], off[1])
 
 
@@ -98,7 +99,7 @@ def penalised(result):
 
 
 def cost(v):
-    projection = tm.Projection(LON0, v[0], v[1], compose(v))
+    projection = tm.Projection(v[0], LONC, compose(v))
     return penalised(tm.evaluate(stateMasks(projection), AREAS))
 
 
@@ -111,17 +112,16 @@ def report(result):
 
 
 def main():
-    global BASE
-    lat1, lat2 = (float(sys.argv[1]), float(sys.argv[2])) if len(sys.argv) > 2 else (40, 60)
-    BASE = centroidFit(lat1, lat2)
-    print("least squares of centroids:", lat1, lat2, tuple(BASE.ravel()))
-    report(tm.evaluate(stateMasks(tm.Projection(LON0, lat1, lat2, BASE.ravel())), AREAS))
+    latc = float(sys.argv[1]) if len(sys.argv) > 1 else 50.0
+    base = centroidFit(latc)
+    print("least squares of centroids:", latc, LONC, tuple(base.ravel()))
+    report(tm.evaluate(stateMasks(tm.Projection(latc, LONC, base.ravel())), AREAS))
 
-    x0 = np.array([lat1, lat2, 0, 0, 0, 0, 0, 0], float)
-    half = np.array([15.0, 15.0, 0.15, 0.15, 0.15, 0.15, 25.0, 25.0])
+    x0 = np.array([latc, 0, 0, 0, 0, 0, 0], float)
+    half = np.array([15.0, 0.15, 0.15, 0.15, 0.15, 25.0, 25.0])
     bounds = list(zip(x0 - half, x0 + half))
     rng = np.random.default_rng(1)
-    init = x0 + (rng.random((80, 8)) * 2 - 1) * half * 0.5
+    init = x0 + (rng.random((70, 7)) * 2 - 1) * half * 0.5
     init[0] = x0
     best = optimize.differential_evolution(
         cost, bounds, init=init, maxiter=int(os.environ.get("FIT_ITER", "60")), tol=0,
@@ -129,8 +129,8 @@ def main():
     v = best.x
     print("search:", best.fun, best.nfev)
     affine = compose(v)
-    report(tm.evaluate(stateMasks(tm.Projection(LON0, v[0], v[1], affine)), AREAS))
-    print(f"LON0 = {LON0!r}\nLAT1 = {v[0]!r}\nLAT2 = {v[1]!r}\nAFFINE = {affine!r}")
+    report(tm.evaluate(stateMasks(tm.Projection(v[0], LONC, affine)), AREAS))
+    print(f"LATC = {v[0]!r}\nLONC = {LONC!r}\nAFFINE = {affine!r}")
 
 
 if __name__ == "__main__":

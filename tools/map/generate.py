@@ -7,9 +7,9 @@ Writes assets/map.bmp (619 x 539, 24-bit uncompressed) and assets/map-colours.cs
 
     /usr/bin/python3 generate.py [--preview FILE.png]
 
-The projection is Lambert conformal conic on the sphere with the constants below,
-followed by an affine map onto the picture; fit.py found them by fitting the states to
-the hit areas of game/core/hitareas.inc. The drawing is deterministic: the same
+The projection is the oblique stereographic projection of the sphere centred on
+LATC, LONC, followed by the affine map AFFINE onto the picture; fit.py found these
+constants by fitting the states to the hit areas of game/core/hitareas.inc. The drawing is deterministic: the same
 inputs give the same bytes.
 """
 
@@ -23,11 +23,10 @@ from scipy import ndimage
 import tervanemap as tm
 
 # Projection constants (see fit.py).
-LON0 = 15.0
-LAT1 = 39.982529881606126
-LAT2 = 60.07750129687517
-AFFINE = (856.9960273696374, 24.783258470027256, 303.4399114682869, 55.39816718066396,
-          -867.9818971063994, -395.1974333988611)
+LATC = 49.74704124133389
+LONC = 25.0
+AFFINE = (832.5869575572676, -80.1102207284604, 376.0341348438139, -66.05377077836458,
+          -852.7367422901362, 320.68583190166424)
 
 SEA = 0x80FFFF
 COAST = 0x404040
@@ -67,7 +66,7 @@ COLOURS = {
     "Ireland": 0x90D888,         # green
     "Slovakia": 0xC8F0B0,        # green
     "Denmark": 0xA0E0B0,         # green
-    "Belgium": 0xFFE866,         # yellow
+    "Belgium": 0xFFFF70,         # yellow
     "Luxembourg": 0xFF0000,      # red
     "Malta": 0xE00000,           # red
     "Cyprus": 0xFFB870,          # orange
@@ -86,7 +85,7 @@ COLOURS = {
     "Bosnia and Herz.": 0xB0E090,  # green
     "Serbia": 0xFFC0D0,          # pink
     "Montenegro": 0xFFBC78,      # orange
-    "Kosovo": 0xFFF0D0,          # cream
+    "Kosovo": 0xC0CCF4,          # blue
     "Albania": 0x88D080,         # green
     "Macedonia": 0xFFE878,       # yellow
     "Moldova": 0xF8C8E8,         # pink
@@ -109,6 +108,10 @@ COLOURS = {
     "Greenland": 0xD0E0FF,       # blue
 }
 
+# Least difference, summed over red, green and blue, between the colours of two lands
+# that touch.
+MIN_CONTRAST = 60
+
 # States and other lands drawn last, so that they keep the pixels on their borders.
 ON_TOP = ("Luxembourg", "Liechtenstein", "Andorra", "Monaco", "San Marino", "Vatican")
 
@@ -126,7 +129,7 @@ def fadeColours():
 
 
 def projection():
-    return tm.Projection(LON0, LAT1, LAT2, AFFINE)
+    return tm.Projection(LATC, LONC, AFFINE)
 
 
 def landMasks(countries, proj):
@@ -198,6 +201,28 @@ def checkColours():
         sys.exit(f"colour of {clash} is reserved")
 
 
+def checkNeighbours(image, land, names):
+    """Lands that touch must differ clearly in colour: the border between them is
+    drawn by the change of colour alone."""
+    pairs = set()
+    for a, b in ((land[:, :-1], land[:, 1:]), (land[:-1, :], land[1:, :])):
+        touch = (a != b) & (a > 0) & (b > 0)
+        pairs |= {tuple(sorted(p)) for p in zip(a[touch].tolist(), b[touch].tolist())}
+    close = []
+    for i, j in sorted(pairs):
+        if names[i] in FADED and names[j] in FADED:
+            continue
+        ci = COLOURS.get(names[i])
+        cj = COLOURS.get(names[j])
+        if ci is None or cj is None:
+            continue
+        distance = np.abs(np.array(rgb(ci), int) - np.array(rgb(cj), int)).sum()
+        if distance < MIN_CONTRAST:
+            close.append(f"{names[i]}/{names[j]} ({distance})")
+    if close:
+        sys.exit("neighbours too alike: " + ", ".join(close))
+
+
 def writeBmp(path, image):
     height, width, _ = image.shape
     stride = (width * 3 + 3) & ~3
@@ -243,6 +268,7 @@ def main():
     checkColours()
     countries = tm.loadCountries()
     image, land, names = draw(countries)
+    checkNeighbours(image, land, names)
     assets = tm.ROOT / "assets"
     writeBmp(assets / "map.bmp", image)
     writeColours(assets / "map-colours.csv")

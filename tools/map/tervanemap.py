@@ -3,8 +3,8 @@
 """Shared pieces of the map generator and of its fitting mode.
 
 Reads the hit areas and the state table from game/core, decodes the Natural Earth
-boundaries that the world-atlas package ships as TopoJSON, projects them with a
-Lambert conformal conic projection followed by an affine map onto the picture, and
+boundaries that the world-atlas package ships as TopoJSON, projects them with an
+oblique stereographic projection followed by an affine map onto the picture, and
 rasterises them without anti-aliasing: a pixel belongs to a polygon when its centre
 lies inside it (even-odd rule).
 """
@@ -127,32 +127,28 @@ def loadCountries():
 
 
 class Projection:
-    """Lambert conformal conic on the sphere, then an affine map to picture pixels.
+    """Oblique stereographic projection of the sphere, then an affine map to the picture.
 
-    lon0, lat1 and lat2 are the central meridian and the two standard parallels in
-    degrees; affine = (a, b, c, d, e, f) maps projected (x, y), in earth radii with y
-    pointing north, to the picture: column = a x + b y + c, row = d x + e y + f.
+    The projection is centred on latc, lonc (degrees); affine = (a, b, c, d, e, f) maps
+    projected (x, y), in earth radii with y towards the north, to the picture:
+    column = a x + b y + c, row = d x + e y + f.
     """
 
-    def __init__(self, lon0, lat1, lat2, affine):
-        self.lon0 = lon0
-        p1, p2 = math.radians(lat1), math.radians(lat2)
-        if abs(lat1 - lat2) < 1e-9:
-            self.n = math.sin(p1)
-        else:
-            self.n = (math.log(math.cos(p1) / math.cos(p2))
-                      / math.log(math.tan(math.pi / 4 + p2 / 2)
-                                 / math.tan(math.pi / 4 + p1 / 2)))
-        self.f = math.cos(p1) * math.tan(math.pi / 4 + p1 / 2) ** self.n / self.n
+    def __init__(self, latc, lonc, affine):
+        self.latc = latc
+        self.lonc = lonc
         self.affine = np.array(affine, dtype=np.float64)
 
     def plane(self, lonlat):
         """Projected (x, y) of an array of (lon, lat) in degrees."""
-        lam = np.radians(((lonlat[:, 0] - self.lon0 + 180.0) % 360.0) - 180.0)
-        phi = np.radians(np.clip(lonlat[:, 1], -89.9, 89.99))
-        rho = self.f / np.tan(np.pi / 4 + phi / 2) ** self.n
-        theta = self.n * lam
-        return np.column_stack((rho * np.sin(theta), -rho * np.cos(theta)))
+        lam = np.radians(lonlat[:, 0] - self.lonc)
+        phi = np.radians(lonlat[:, 1])
+        pc = math.radians(self.latc)
+        cosc = math.sin(pc) * np.sin(phi) + math.cos(pc) * np.cos(phi) * np.cos(lam)
+        k = 2.0 / (1.0 + cosc)
+        return np.column_stack((k * np.cos(phi) * np.sin(lam),
+                                k * (math.cos(pc) * np.sin(phi)
+                                     - math.sin(pc) * np.cos(phi) * np.cos(lam))))
 
     def pixels(self, lonlat):
         """Picture coordinates (column, row) of an array of (lon, lat); pixel (c, r)
