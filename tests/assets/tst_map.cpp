@@ -285,8 +285,10 @@ void TestMap::statesFitTheirAreas()
     }
     const double mean = sum / double(stateTable().size());
     qInfo("mean IoU %.4f", mean);
+    if (mean < 0.53) {
+        failures << QStringLiteral("mean IoU %1 below 0.53").arg(mean, 0, 'f', 4);
+    }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
-    QVERIFY2(mean >= 0.53, qPrintable(QString::number(mean)));
 }
 
 QTEST_GUILESS_MAIN(TestMap)

@@ -44,6 +44,11 @@ JOINED = {
     "Faeroe Is.": "Denmark",
 }
 
+# Polygons that the map shows as part of another land than Natural Earth's de facto
+# boundaries do: Crimea, within the borders of Ukraine that the United Nations
+# recognise. (from, to, longitudes, latitudes of the polygon's mean point)
+MOVED = (("Russia", "Ukraine", (32.0, 37.0), (44.0, 46.3)),)
+
 # The window of longitude and latitude from which polygons are taken; polygons wholly
 # outside it (overseas territories, the far side of the antimeridian) are dropped.
 LON_RANGE = (-40.0, 80.0)
@@ -113,16 +118,19 @@ def loadCountries():
             polygons = geometry["arcs"]
         else:
             continue
-        kept = []
         for polygon in polygons:
             rings = [ring(r) for r in polygon]
             outer = rings[0]
             if (outer[:, 0].max() < LON_RANGE[0] or outer[:, 0].min() > LON_RANGE[1]
                     or outer[:, 1].max() < LAT_RANGE[0] or outer[:, 1].min() > LAT_RANGE[1]):
                 continue
-            kept.append(rings)
-        if kept:
-            countries.setdefault(JOINED.get(name, name), []).extend(kept)
+            owner = JOINED.get(name, name)
+            lon, lat = outer[:, 0].mean(), outer[:, 1].mean()
+            for source, target, lons, lats in MOVED:
+                if (owner == source and lons[0] <= lon <= lons[1]
+                        and lats[0] <= lat <= lats[1]):
+                    owner = target
+            countries.setdefault(owner, []).append(rings)
     return countries
 
 
