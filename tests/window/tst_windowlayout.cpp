@@ -1,0 +1,390 @@
+// SPDX-FileCopyrightText: 2026 Tervane contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The game window's layout as a pupil sees it: the frame (fixed size, tool window, title),
+// the 839 × 544 client area under the menu bar, every control at its rectangle (twips
+// divided by 15), fonts and colours as drawn, and the stacking, read from the widget
+// tree and checked on grabs: the map fills the board's client area pixel for pixel, the
+// banners show at their own size in their order, and the three green labels show exactly
+// while the car button is hidden. The rectangles are what the hit areas and the pictures
+// are aligned to, so a pixel off is a fault.
+
+#include "windowtest.h"
+
+#include <QtGui/QScreen>
+
+using namespace windowtest;
+
+namespace {
+
+constexpr QRgb s_green = 0x00ff00;
+constexpr QRgb s_cyan = 0x00ffff;
+constexpr QRgb s_white = 0xffffff;
+
+QRect twips(int left, int top, int width, int height)
+{
+    const int k = tervane::kTwipsPerPixel;
+    return QRect(left / k, top / k, width / k, height / k);
+}
+
+// The horizontal bands of rows that hold a colour, top to bottom.
+QList<QRect> colourBands(const QImage &image, QRgb colour)
+{
+    QList<QRect> bands;
+    QRect band;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRect row = colourBounds(image, QRect(0, y, image.width(), 1), colour);
+        if (row.isValid()) {
+            band |= row;
+        } else if (band.isValid()) {
+            bands << band;
+            band = QRect();
+        }
+    }
+    if (band.isValid()) {
+        bands << band;
+    }
+    return bands;
+}
+
+} // namespace
+
+class TestWindowLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void frame();
+    void opensCentredOnScreen();
+    void geometry_data();
+    void geometry();
+    void text_data();
+    void text();
+    void happyBirthdayOnTwoCentredLines();
+    void stacking();
+    void mapFillsBoardClientArea();
+    void bannersShowInTheirOrder();
+    void greenLabelsShowExactlyWhileCommand2Hidden();
+    void buttonFaces();
+
+private:
+    QWidget *control(const QString &name) const;
+
+    std::unique_ptr<Run> m_run;
+};
+
+void TestWindowLayout::initTestCase()
+{
+    // As in main(): the window is a tool window and ends the program itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestWindowLayout::init()
+{
+    m_run = std::make_unique<Run>();
+    QVERIFY(start(*m_run));
+}
+
+void TestWindowLayout::cleanup()
+{
+    m_run.reset();
+}
+
+QWidget *TestWindowLayout::control(const QString &name) const
+{
+    return m_run->form.findChild<QWidget *>(name);
+}
+
+void TestWindowLayout::frame()
+{
+    tervane::Form1 &form = m_run->form;
+
+    QVERIFY(form.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.size(), form.minimumSize());
+
+    // The client area is exactly 839 × 544, right under the menu bar, whatever its height.
+    QCOMPARE(form.client()->size(), QSize(839, 544));
+    QVERIFY(form.menuBar()->height() > 0);
+    QCOMPARE(rectIn(form.menuBar(), &form), QRect(0, 0, 839, form.menuBar()->height()));
+    QCOMPARE(rectIn(form.client(), &form), QRect(0, form.menuBar()->height(), 839, 544));
+    QCOMPARE(form.size(), QSize(839, form.menuBar()->height() + 544));
+
+    const QString title =
+        QString(48, QLatin1Char(' '))
+        + QStringLiteral("Voyage parmi les \u00e9tats de notre splendide patrie tervane");
+    QVERIFY2(form.windowTitle().startsWith(title), qPrintable(form.windowTitle()));
+    QVERIFY2(form.windowTitle().size() > title.size(), "a credit follows the title");
+    QCOMPARE(form.windowHandle()->title(), form.windowTitle());
+}
+
+void TestWindowLayout::opensCentredOnScreen()
+{
+    // The whole window, its frame included, stands in the middle of the screen.
+    const tervane::Form1 &form = m_run->form;
+    const QPoint screen = form.screen()->availableGeometry().center();
+    const QPoint frame = form.frameGeometry().center();
+    QEXPECT_FAIL("", "start() centres a rectangle of the window's own size and puts the frame's "
+                     "corner there, so the window lands off-centre by its frame's margins",
+                 Continue);
+    QVERIFY2(qAbs(frame.x() - screen.x()) <= 1 && qAbs(frame.y() - screen.y()) <= 1,
+             qPrintable(QStringLiteral("frame centre %1,%2, screen centre %3,%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(screen.x())
+                            .arg(screen.y())));
+}
+
+void TestWindowLayout::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("onBoard"); // relative to the map picture, else the client area
+    QTest::addColumn<QRect>("expected");
+
+    QTest::newRow("Picture2") << "Picture2" << false << twips(0, 0, 9345, 8145);
+    QTest::newRow("Command2") << "Command2" << false << twips(9360, 0, 3375, 2775);
+    QTest::newRow("Label74") << "Label74" << false << twips(9480, 0, 2415, 735);
+    QTest::newRow("Label85") << "Label85" << false << twips(9840, 600, 2535, 735);
+    QTest::newRow("Label86") << "Label86" << false << twips(9600, 1320, 2415, 1215);
+    QTest::newRow("Label45") << "Label45" << false << twips(9720, 2880, 2295, 855);
+    QTest::newRow("lblpunti") << "lblpunti" << false << twips(9960, 3840, 1575, 1215);
+    QTest::newRow("Command3") << "Command3" << false << twips(9360, 5160, 3375, 630);
+    QTest::newRow("Label44") << "Label44" << false << twips(9480, 5760, 3015, 735);
+    QTest::newRow("lblerrori") << "lblerrori" << false << twips(10560, 6720, 855, 735);
+    QTest::newRow("Image1(0)") << "Image1(0)" << false << twips(0, -120, 12960, 2865);
+    QTest::newRow("Image1(1)") << "Image1(1)" << false << twips(0, 2520, 12960, 2865);
+    QTest::newRow("Image1(2)") << "Image1(2)" << false << twips(0, 5400, 12960, 2865);
+    QTest::newRow("Text1 below the client area") << "Text1" << false
+                                                 << twips(4800, 10800, 420, 150);
+    QTest::newRow("Label42") << "Label42" << true << twips(0, 120, 2775, 495);
+    QTest::newRow("lblreg, empty at the start") << "lblreg" << true << twips(2640, 0, 1455, 420);
+}
+
+void TestWindowLayout::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, onBoard);
+    QFETCH(QRect, expected);
+
+    const QWidget *widget = control(name);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    const QWidget *container = onBoard ? static_cast<QWidget *>(m_run->form.picture2()->surface())
+                                       : m_run->form.client();
+    QVERIFY(container->isAncestorOf(widget));
+    QCOMPARE(rectIn(widget, container), expected);
+    QVERIFY(widget->isVisible() || name == QLatin1String("Text1"));
+}
+
+void TestWindowLayout::text_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("pixelSize"); // points × 4/3
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<bool>("centred");
+
+    QTest::newRow("Label42") << "Label42" << QStringLiteral("\u00c9tat \u00e0 d\u00e9couvrir")
+                             << 24 << QRgb(0x0000ff) << false;
+    QTest::newRow("Label74") << "Label74" << "Corlindo" << 37 << s_green << true;
+    QTest::newRow("Label85") << "Label85" << "Tervana" << 37 << s_green << false;
+    QTest::newRow("Label86") << "Label86" << "Happy Birthday" << 37 << s_green << true;
+    QTest::newRow("Label45") << "Label45" << "EXACTS" << 37 << s_green << false;
+    QTest::newRow("lblpunti") << "lblpunti" << "0" << 48 << QRgb(0xffff00) << true;
+    QTest::newRow("Label44") << "Label44" << "ERREURS" << 37 << QRgb(0xc000c0) << false;
+    QTest::newRow("lblerrori") << "lblerrori" << "0" << 48 << QRgb(0xc000c0) << false;
+    QTest::newRow("Command2") << "Command2"
+                              << QStringLiteral("Cliquez-moi pour voyager parmi les \u00e9tats de "
+                                                "notre bien-aim\u00e9e tervane")
+                              << 21 << QRgb(0x000000) << true;
+    QTest::newRow("Command3") << "Command3" << "EXIT" << 37 << QRgb(0x000000) << true;
+}
+
+void TestWindowLayout::text()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, pixelSize);
+    QFETCH(QRgb, colour);
+    QFETCH(bool, centred);
+
+    QWidget *widget = control(name);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(bool(label->alignment() & Qt::AlignHCenter), centred);
+        QVERIFY(label->alignment() & Qt::AlignTop);
+    } else {
+        QCOMPARE(qobject_cast<QAbstractButton *>(widget)->text(), caption);
+    }
+
+    // Arial or a face with Arial's metrics, regular, at its size at 96 dots per inch.
+    const QFontInfo font(widget->font());
+    const QStringList arialFaces{"Arial", "Liberation Sans", "Arimo"};
+    QVERIFY2(arialFaces.contains(font.family()), qPrintable(font.family()));
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QVERIFY(!font.bold() && !font.italic() && !font.underline());
+
+    // As drawn: the caption in its colour, from the top of the rectangle, placed as aligned.
+    const QImage image = widget->grab().toImage();
+    const QRect ink = colourBounds(image, image.rect(), colour);
+    QVERIFY2(countColour(image, image.rect(), colour) > 20, "the caption is drawn in its colour");
+    if (qobject_cast<QLabel *>(widget) != nullptr) {
+        QVERIFY2(ink.top() < pixelSize / 2, "the caption starts at the top");
+        if (centred) {
+            QVERIFY2(qAbs(ink.center().x() - image.width() / 2) <= 2, "centred");
+        } else {
+            QVERIFY2(ink.left() <= 4, "left-aligned");
+        }
+    }
+}
+
+void TestWindowLayout::happyBirthdayOnTwoCentredLines()
+{
+    m_run->form.setCommand2Visible(false);
+    QWidget *label86 = control(QStringLiteral("Label86"));
+    const QImage image = label86->grab().toImage();
+    const QList<QRect> lines = colourBands(image, s_green);
+    QCOMPARE(lines.size(), 2);
+    for (const QRect &line : lines) {
+        QVERIFY2(qAbs(line.center().x() - image.width() / 2) <= 2, "each line centred");
+    }
+    // "Birthday" is the wider word.
+    QVERIFY(lines.at(1).width() > lines.at(0).width());
+}
+
+void TestWindowLayout::stacking()
+{
+    const QObjectList &children = m_run->form.client()->children();
+    const auto place = [&](const char *name) {
+        return children.indexOf(control(QLatin1String(name))); // later lies in front
+    };
+
+    const QList<const char *> front{"Command2", "Command3", "Picture2", "Text1"};
+    const QList<const char *> labels{"Label86", "Label85",  "Label74",  "lblpunti",
+                                     "Label45", "Label44", "lblerrori"};
+    const QList<const char *> banners{"Image1(0)", "Image1(2)", "Image1(1)"};
+    for (const char *name : front + labels + banners) {
+        QVERIFY2(place(name) >= 0, name);
+    }
+    for (const char *frontName : front) {
+        for (const char *label : labels + banners) {
+            QVERIFY2(place(frontName) > place(label), frontName);
+        }
+    }
+    for (int i = 1; i < labels.size(); ++i) {
+        QVERIFY2(place(labels.at(i - 1)) > place(labels.at(i)), labels.at(i));
+    }
+    for (const char *label : labels) {
+        QVERIFY2(place(label) > place(banners.first()), label);
+    }
+    for (int i = 1; i < banners.size(); ++i) {
+        QVERIFY2(place(banners.at(i - 1)) > place(banners.at(i)), banners.at(i));
+    }
+    // Whatever lies on the board lies inside it and is cut off at its client area.
+    QVERIFY(m_run->form.picture2()->surface()->isAncestorOf(control(QStringLiteral("Label42"))));
+    QVERIFY(m_run->form.picture2()->surface()->isAncestorOf(control(QStringLiteral("lblreg"))));
+}
+
+void TestWindowLayout::mapFillsBoardClientArea()
+{
+    tervane::MapBoard *board = m_run->form.picture2();
+    QCOMPARE(rectIn(board->surface(), board), QRect(2, 2, 619, 539));
+
+    const QImage map(QStringLiteral(":/assets/map.bmp"));
+    QCOMPARE(map.size(), QSize(619, 539));
+    const QImage grab = board->grab().toImage();
+    QCOMPARE(grab.size(), QSize(623, 543));
+    QCOMPARE(grab.pixel(2, 2), map.pixel(0, 0));
+    QCOMPARE(grab.pixel(620, 540), map.pixel(618, 538));
+
+    // Every pixel of the client area is the map's own, but where Label42 writes on it.
+    const QRect label42 = rectIn(board->label42(), board->surface());
+    int differing = 0;
+    for (int y = 0; y < map.height(); ++y) {
+        for (int x = 0; x < map.width(); ++x) {
+            if (!label42.contains(x, y) && grab.pixel(x + 2, y + 2) != map.pixel(x, y)) {
+                ++differing;
+            }
+        }
+    }
+    QCOMPARE(differing, 0);
+}
+
+void TestWindowLayout::bannersShowInTheirOrder()
+{
+    // The column between the board and the buttons and the row below the board show
+    // the banners as stacked: Image1(0) over Image1(2) over Image1(1), and a row of the
+    // window's background between Image1(1) and Image1(2).
+    const QImage banner(QStringLiteral(":/assets/banner.bmp"));
+    QCOMPARE(banner.size(), QSize(864, 191));
+    const QImage grab = m_run->form.client()->grab().toImage();
+    const QRgb background = m_run->form.client()->palette().color(QPalette::Window).rgb();
+
+    const auto expected = [&](int x, int y) {
+        if (y < -8 + 191) {
+            return banner.pixel(x, y + 8);
+        }
+        if (y >= 360) {
+            return banner.pixel(x, y - 360);
+        }
+        if (y < 168 + 191) {
+            return banner.pixel(x, y - 168);
+        }
+        return background;
+    };
+    for (int y = 0; y < 544; ++y) {
+        QVERIFY2(grab.pixel(623, y) == expected(623, y), qPrintable(QString::number(y)));
+    }
+    for (int x = 0; x < 623; ++x) {
+        QVERIFY2(grab.pixel(x, 543) == expected(x, 543), qPrintable(QString::number(x)));
+    }
+    QCOMPARE(grab.pixel(623, 359), background);
+}
+
+void TestWindowLayout::greenLabelsShowExactlyWhileCommand2Hidden()
+{
+    tervane::Form1 &form = m_run->form;
+    const QRect command2 = rectIn(form.command2(), form.client());
+    const QStringList underneath{"Label74", "Label85", "Label86"};
+
+    QImage grab = form.client()->grab().toImage();
+    QCOMPARE(countColour(grab, command2, s_green), 0);
+
+    form.setCommand2Visible(false);
+    grab = form.client()->grab().toImage();
+    for (const QString &name : underneath) {
+        QVERIFY2(countColour(grab, rectIn(control(name), form.client()), s_green) > 20,
+                 qPrintable(name));
+    }
+    QCOMPARE(countColour(grab, command2, s_cyan), 0); // the banner, not the car button
+
+    form.setCommand2Visible(true);
+    grab = form.client()->grab().toImage();
+    QCOMPARE(countColour(grab, command2, s_green), 0);
+}
+
+void TestWindowLayout::buttonFaces()
+{
+    tervane::Form1 &form = m_run->form;
+    const QImage grab = form.client()->grab().toImage();
+
+    const QRect command2 = rectIn(form.command2(), form.client());
+    QCOMPARE(grab.pixel(command2.left() + 3, command2.center().y()) & 0xffffff, s_cyan);
+    QVERIFY(countColour(grab, command2, s_cyan) > command2.width() * command2.height() / 2);
+
+    const QRect command3 = rectIn(form.command3(), form.client());
+    QCOMPARE(grab.pixel(command3.left() + 3, command3.center().y()) & 0xffffff, s_white);
+    QVERIFY(countColour(grab, command3, s_white) > command3.width() * command3.height() / 3);
+    QCOMPARE(form.command3()->toolTip(), QStringLiteral("Per uscire dal gioco cliccami"));
+}
+
+QTEST_MAIN(TestWindowLayout)
+#include "tst_windowlayout.moc"
