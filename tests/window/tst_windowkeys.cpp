@@ -27,6 +27,7 @@ private Q_SLOTS:
     void focusLeavesCommand2WhenItHides();
     void keys_data();
     void keys();
+    void enterAsksAgainAfterRightAnswer();
     void lettersChangeNothing();
 
 private:
@@ -192,6 +193,24 @@ void TestWindowKeys::keys()
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     // Enter never starts a new line in Text1.
     QVERIFY(!form.text1()->toPlainText().contains(QLatin1Char('\n')));
+}
+
+void TestWindowKeys::enterAsksAgainAfterRightAnswer()
+{
+    // A right answer brings the car button back, and Enter asks for the next state from
+    // wherever the focus went when the button hid.
+    tervane::Form1 &form = m_run->form;
+    QVERIFY(askState(*m_run, 13));
+    clickBoard(form, pixel(3420, 5820)); // Label51: right
+    QVERIFY(form.command2()->isVisible());
+    QVERIFY(activate(form));
+    QCOMPARE(focusName(), QStringLiteral("Picture2"));
+    m_run->random.drawNext(2);
+    key(Qt::Key_Return);
+    QCOMPARE(m_run->closer.texts(),
+             (QStringList{"Click sur l'Italie", "        EXACT", "Click sur la Bulgarie"}));
+    QVERIFY(!form.command2()->isVisible());
+    QCOMPARE(form.game().giri(), 2);
 }
 
 void TestWindowKeys::lettersChangeNothing()

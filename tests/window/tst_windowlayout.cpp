@@ -58,6 +58,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void startSoundBeforeTheWindowShows();
     void frame();
     void opensCentredOnScreen();
     void geometry_data();
@@ -70,11 +71,13 @@ private Q_SLOTS:
     void bannersShowInTheirOrder();
     void greenLabelsShowExactlyWhileCommand2Hidden();
     void buttonFaces();
+    void buttonPictures();
 
 private:
     QWidget *control(const QString &name) const;
 
     std::unique_ptr<Run> m_run;
+    QList<bool> m_shownAtFirstSound; // whether the window showed at each sound of the start
 };
 
 void TestWindowLayout::initTestCase()
@@ -86,17 +89,26 @@ void TestWindowLayout::initTestCase()
 void TestWindowLayout::init()
 {
     m_run = std::make_unique<Run>();
+    m_run->sound.onSuona = [this] { m_shownAtFirstSound << m_run->form.isVisible(); };
     QVERIFY(start(*m_run));
 }
 
 void TestWindowLayout::cleanup()
 {
     m_run.reset();
+    m_shownAtFirstSound.clear();
 }
 
 QWidget *TestWindowLayout::control(const QString &name) const
 {
     return m_run->form.findChild<QWidget *>(name);
+}
+
+void TestWindowLayout::startSoundBeforeTheWindowShows()
+{
+    QCOMPARE(m_run->sound.files(), QStringList{"inno.wav"});
+    QCOMPARE(m_shownAtFirstSound, QList<bool>{false});
+    QVERIFY(m_run->form.isVisible());
 }
 
 void TestWindowLayout::frame()
@@ -123,6 +135,12 @@ void TestWindowLayout::frame()
     QVERIFY2(form.windowTitle().startsWith(title), qPrintable(form.windowTitle()));
     QVERIFY2(form.windowTitle().size() > title.size(), "a credit follows the title");
     QCOMPARE(form.windowHandle()->title(), form.windowTitle());
+
+    // The window icon, in the sizes the platform picks from.
+    const QList<QSize> sizes = form.windowIcon().availableSizes();
+    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48)}) {
+        QVERIFY2(sizes.contains(size), qPrintable(QString::number(size.width())));
+    }
 }
 
 void TestWindowLayout::opensCentredOnScreen()
@@ -384,6 +402,54 @@ void TestWindowLayout::buttonFaces()
     QCOMPARE(grab.pixel(command3.left() + 3, command3.center().y()) & 0xffffff, s_white);
     QVERIFY(countColour(grab, command3, s_white) > command3.width() * command3.height() / 3);
     QCOMPARE(form.command3()->toolTip(), QStringLiteral("Per uscire dal gioco cliccami"));
+}
+
+void TestWindowLayout::buttonPictures()
+{
+    // The car picture stands whole on Command2's face, centred across it, above the
+    // caption, its transparent pixels showing the cyan face.
+    tervane::PictureButton *command2 = m_run->form.command2();
+    const QImage car = QImage(QStringLiteral(":/assets/car.ico")).convertToFormat(
+        QImage::Format_ARGB32);
+    QCOMPARE(car.size(), QSize(32, 32));
+    const QImage face = command2->grab().toImage();
+    const auto carAt = [&](int left, int top) {
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb want = qAlpha(car.pixel(x, y)) == 0 ? s_cyan : car.pixel(x, y);
+                if ((face.pixel(left + x, top + y) & 0xffffff) != (want & 0xffffff)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    QRect place;
+    for (int top = 0; top + 32 <= face.height() && !place.isValid(); ++top) {
+        for (int left = 0; left + 32 <= face.width(); ++left) {
+            if (carAt(left, top)) {
+                place = QRect(left, top, 32, 32);
+                break;
+            }
+        }
+    }
+    QVERIFY2(place.isValid(), "the car picture shows on the face");
+    QVERIFY(qAbs(place.center().x() - face.width() / 2) <= 1);
+    // Inside the two-pixel bevel, whose dark edge runs down the whole right side.
+    const QRect inside = face.rect().adjusted(2, 2, -2, -2);
+    const QRect below = inside.adjusted(0, place.bottom() + 1 - inside.top(), 0, 0);
+    const int captionInk = countColour(face, inside, 0x000000)
+                           - countColour(face, place, 0x000000);
+    QVERIFY(captionInk > 100);
+    QCOMPARE(countColour(face, below, 0x000000), captionInk);
+
+    // The exit picture's dark blue flag shows on Command3, centred with its caption.
+    tervane::PictureButton *command3 = m_run->form.command3();
+    const QImage exitFace = command3->grab().toImage();
+    const QRect flag = colourBounds(exitFace, exitFace.rect(), 0x0000ad);
+    QVERIFY2(flag.isValid(), "the exit picture shows on the face");
+    const int pictureLeft = (command3->width() - 113) / 2;
+    QVERIFY(flag.left() >= pictureLeft && flag.right() < pictureLeft + 113);
 }
 
 QTEST_MAIN(TestWindowLayout)

@@ -73,7 +73,8 @@ private Q_SLOTS:
     void pressAnnouncesInOrder();
     void boardClicks_data();
     void boardClicks();
-    void dragIsNoClick();
+    void notAClick_data();
+    void notAClick();
     void stateKeptAfterRightAnswer();
     void pointer_data();
     void pointer();
@@ -264,16 +265,28 @@ void TestWindowQuestion::boardClicks()
     }
 }
 
-void TestWindowQuestion::dragIsNoClick()
+void TestWindowQuestion::notAClick_data()
 {
-    // Pressed on Sweden, released on the United Kingdom: neither label takes a click.
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("releasedAt"); // twips; pressed on Label61, Sweden
+
+    QTest::newRow("released on another area") << Qt::LeftButton << QPoint(1900, 3900);
+    QTest::newRow("released on the bare board") << Qt::LeftButton << QPoint(100, 100);
+    QTest::newRow("right button") << Qt::RightButton << QPoint(4500, 2000);
+    QTest::newRow("middle button") << Qt::MiddleButton << QPoint(4500, 2000);
+}
+
+void TestWindowQuestion::notAClick()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, releasedAt);
+
     tervane::Form1 &form = m_run->form;
     QWidget *surface = form.picture2()->surface();
-    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {},
-                      surface->mapTo(&form, pixel(4500, 2000)));
-    moveMouse(surface, pixel(1900, 3900));
-    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {},
-                        surface->mapTo(&form, pixel(1900, 3900)));
+    const QPoint release = pixel(releasedAt.x(), releasedAt.y());
+    QTest::mousePress(form.windowHandle(), button, {}, surface->mapTo(&form, pixel(4500, 2000)));
+    moveMouse(surface, release);
+    QTest::mouseRelease(form.windowHandle(), button, {}, surface->mapTo(&form, release));
     QTest::qWait(30);
     QCOMPARE(m_run->closer.seen.size(), 0);
     QCOMPARE(form.game().errori(), 0);

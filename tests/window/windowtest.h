@@ -24,11 +24,17 @@
 
 namespace windowtest {
 
-// Records every path handed to suona and every stop.
+// Records every path handed to suona and every stop; onSuona, when set, runs at each call.
 class FakeSound : public tervane::Sound
 {
 public:
-    void suona(const std::string &path) override { played << QString::fromStdString(path); }
+    void suona(const std::string &path) override
+    {
+        played << QString::fromStdString(path);
+        if (onSuona) {
+            onSuona();
+        }
+    }
     void stop() override { ++stops; }
 
     // The file names played, without their folder.
@@ -43,6 +49,7 @@ public:
 
     QStringList played;
     int stops = 0;
+    std::function<void()> onSuona;
 };
 
 // Draws the states a test queues, in order; state 1 once the queue is empty.
