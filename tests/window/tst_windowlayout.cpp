@@ -253,7 +253,14 @@ void TestWindowLayout::text()
     // As drawn: the caption in its colour, from the top of the rectangle, placed as aligned.
     const QImage image = widget->grab().toImage();
     const QRect ink = colourBounds(image, image.rect(), colour);
-    QVERIFY2(countColour(image, image.rect(), colour) > 20, "the caption is drawn in its colour");
+    if (qobject_cast<QLabel *>(widget) != nullptr) {
+        QVERIFY2(countColour(image, image.rect(), colour) > 20, "the caption in its colour");
+    } else {
+        // Inside the bevel, whose dark edge is black too; a caption of letters, not a few
+        // dark pixels of the picture.
+        const QRect face = image.rect().adjusted(2, 2, -2, -2);
+        QVERIFY2(countColour(image, face, colour) > 150, "the caption in its colour");
+    }
     if (qobject_cast<QLabel *>(widget) != nullptr) {
         QVERIFY2(ink.top() < pixelSize / 2, "the caption starts at the top");
         if (centred) {

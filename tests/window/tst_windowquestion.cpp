@@ -134,7 +134,11 @@ void TestWindowQuestion::pressAnnouncesInOrder()
     QCOMPARE(form.game().giri(), 1);
     QCOMPARE(form.game().punti(), 0);
 
-    // One line of its caption, trailing blank included, grown from its corner at 176, 0.
+    // One line of its caption in Arial 24 (32 pixels), trailing blank included, grown from
+    // its corner at 176, 0.
+    const QStringList arialFaces{"Arial", "Liberation Sans", "Arimo"};
+    QVERIFY(arialFaces.contains(QFontInfo(lblreg->font()).family()));
+    QCOMPARE(QFontInfo(lblreg->font()).pixelSize(), 32);
     const QFontMetrics metrics(lblreg->font());
     QCOMPARE(lblreg->pos(), QPoint(176, 0));
     QVERIFY(lblreg->width() >= metrics.horizontalAdvance(lblreg->text()));

@@ -71,7 +71,6 @@ struct SeenBox
     QString text;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton *>::size_type buttons = 0;
     bool okOnly = false;
     Qt::WindowModality modality = Qt::NonModal;
 };
@@ -150,7 +149,7 @@ private:
         }
         m_handled << box;
         QAbstractButton *ok = box->button(QMessageBox::Ok);
-        seen << SeenBox{box->text(), box->windowTitle(), box->icon(), box->buttons().size(),
+        seen << SeenBox{box->text(), box->windowTitle(), box->icon(),
                         ok != nullptr && box->buttons().size() == 1, box->windowModality()};
         const Step step = takeStep(box->text());
         QPointer<QMessageBox> guard(box);
