@@ -211,14 +211,27 @@ void Form1::start()
     }
     ensurePolished();
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(0, 0), size());
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    centre();
     winId();
     keepOffTaskbar();
     show();
+    // The frame's size is known only once the window is shown, and under some window
+    // managers only a moment later.
+    centre();
+    QTimer::singleShot(0, this, &Form1::centre);
+}
+
+void Form1::centre()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    if (frame.topLeft() != frameGeometry().topLeft()) {
+        move(frame.topLeft());
+    }
 }
 
 void Form1::keepOffTaskbar()

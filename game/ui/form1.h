@@ -71,6 +71,8 @@ private:
     void buildPanel();
     void buildMenu();
     void keepOffTaskbar();
+    // Puts the whole window, its frame included, in the middle of its screen.
+    void centre();
 
     Sound &m_sound;
     Game m_game;

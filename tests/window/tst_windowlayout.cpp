@@ -149,9 +149,6 @@ void TestWindowLayout::opensCentredOnScreen()
     const tervane::Form1 &form = m_run->form;
     const QPoint screen = form.screen()->availableGeometry().center();
     const QPoint frame = form.frameGeometry().center();
-    QEXPECT_FAIL("", "start() centres a rectangle of the window's own size and puts the frame's "
-                     "corner there, so the window lands off-centre by its frame's margins",
-                 Continue);
     QVERIFY2(qAbs(frame.x() - screen.x()) <= 1 && qAbs(frame.y() - screen.y()) <= 1,
              qPrintable(QStringLiteral("frame centre %1,%2, screen centre %3,%4")
                             .arg(frame.x())
