@@ -69,6 +69,7 @@ private Q_SLOTS:
     void edgeColumnsAreGrey();
     void seaIsAboutAThird();
     void colourTable();
+    void seaLiesLeftOfPortugal();
     void everyAreaShowsItsState_data();
     void everyAreaShowsItsState();
     void statesFitTheirAreas();
@@ -178,6 +179,27 @@ void TestMap::colourTable()
              m_allColours.size());
     QVERIFY(!m_allColours.contains(kSea));
     QVERIFY(!m_allColours.contains(kEdge));
+}
+
+void TestMap::seaLiesLeftOfPortugal()
+{
+    // Portugal's areas start at the left edge of the map; its coast must lie inside
+    // the picture, with sea (or the coast line) beside the grey edge, not land cut off.
+    constexpr int kPortugal = 10;
+    int rows = 0;
+    for (const HitArea &area : hitAreas()) {
+        if (area.state != kPortugal) {
+            continue;
+        }
+        const QRect box = areaPixels(area);
+        QCOMPARE(box.left(), 0);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            ++rows;
+            QVERIFY2(!m_allColours.contains(pixel(2, y)),
+                     qPrintable(QStringLiteral("land at (2, %1)").arg(y)));
+        }
+    }
+    QVERIFY(rows > 0);
 }
 
 void TestMap::everyAreaShowsItsState_data()

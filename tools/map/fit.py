@@ -2,19 +2,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fits the projection of the map picture to the hit areas.
 
-1. Least squares: the affine map that takes the states' projected centroids (oblique
-   stereographic, centred on LATC, LONC) closest to the centroids of their hit areas.
-2. Search: differential evolution over the latitude of the centre and a correction
-   of that affine map (linear part and shift), maximising the mean over the states
-   of the intersection over union of a state's region and its hit areas, with a
-   penalty on a state whose region lies more than 7.5 % under the hit areas of other
-   states or that leaves a hit area without a pixel of its own.
+1. Least squares: the affine map that takes the states' projected centroids (Lambert
+   azimuthal equal-area, centred on latc, lonc) closest to the centroids of their hit
+   areas.
+2. Search: differential evolution over the centre and a correction of that affine
+   map (linear part and shift), maximising the mean over the states of the
+   intersection over union of a state's region and its hit areas, with a penalty on
+   a state whose region lies more than 7.5 % under the hit areas of other states or
+   that leaves a hit area without a pixel of its own, and on land of Portugal or Spain
+   in the four columns at the left edge (the two grey ones, then a column of sea and
+   one of coast must lie left of Portugal).
 
-The centre's longitude stays at 25 degrees east, the middle of the continent from the
-Atlantic to the Urals: left free, the search drifts further east for a gain in the
-mean of less than 0.003. Prints the constants that generate.py records.
+The search stays within HALF degrees of the starting centre; the recorded constants
+come from `fit.py 46 25`. It prints the constants that generate.py records, after
+a few minutes on 8 cores (FIT_ITER sets the number of generations, 150 by default).
 
-    /usr/bin/python3 fit.py [latc]
+    /usr/bin/python3 fit.py [latc lonc]
 """
 
 import os
@@ -25,7 +28,7 @@ from scipy import optimize
 
 import tervanemap as tm
 
-LONC = 25.0
+HALF = (6.0, 8.0)  # latitude, longitude of the centre
 
 COUNTRIES = tm.loadCountries()
 AREAS = tm.readHitAreas()
@@ -56,17 +59,12 @@ def planeCentroid(projection, polygons):
 def stateMasks(projection):
     masks = {}
     for state, name in tm.STATE_COUNTRIES.items():
-        rings = [projection.pixels(r) for polygon in COUNTRIES[name] for r in polygon]
-        if name == "Malta":
-            # Drawn twice its size about its centre, as generate.py does.
-            centre = np.concatenate(rings).mean(axis=0)
-            rings = [centre + (r - centre) * 2.0 for r in rings]
-        masks[state] = tm.rasterise(rings)
+        masks[state] = tm.rasterise(tm.projectedRings(projection, name, COUNTRIES[name]))
     return masks
 
 
-def centroidFit(latc):
-    projection = tm.Projection(latc, LONC, (1, 0, 0, 0, 1, 0))
+def centroidFit(latc, lonc):
+    projection = tm.Projection(latc, lonc, (1, 0, 0, 0, 1, 0))
     src = []
     dst = []
     for state, name in tm.STATE_COUNTRIES.items():
@@ -75,32 +73,34 @@ def centroidFit(latc):
         dst.append([xs.mean() + 0.5, ys.mean() + 0.5])
     a = np.column_stack((np.array(src), np.ones(len(src))))
     coef, *_ = np.linalg.lstsq(a, np.array(dst), rcond=None)
-    return np.array([[coef[0, 0], coef[1, 0], coef[2, 0]], [coef[0, 1], coef[1, 1], coef[2, 1]]])
-
+    return coef.T
 
 
 def compose(v):
-    """The affine map: the centroid fit for the centre v[0] followed by a correction
-    about the centre of the picture (v[1:5] its linear part less the identity, v[5:7]
-    a shift)."""
-    base = centroidFit(v[0])
-    m = np.array([[1 + v[1], v[2]], [v[3], 1 + v[4]]])
+    """The affine map: the centroid fit for the centre v[0], v[1] followed by a
+    correction about the centre of the picture (v[2:6] its linear part less the
+    identity, v[6:8] a shift)."""
+    base = centroidFit(v[0], v[1])
+    m = np.array([[1 + v[2], v[3]], [v[4], 1 + v[5]]])
     lin = m @ base[:, :2]
-    off = m @ (base[:, 2] - CENTRE) + CENTRE + v[5:7]
+    off = m @ (base[:, 2] - CENTRE) + CENTRE + v[6:8]
     return (lin[0, 0], lin[0, 1], off[0], lin[1, 0], lin[1, 1], off[1])
 
 
-def penalised(result):
+WEST = (10, 18)  # Portugal and Spain
+
+
+def penalised(result, masks):
     ious = [v[0] for v in result.values()]
-    penalty = 0.0
+    penalty = 0.01 * sum(int(masks[state][:, :4].sum()) for state in WEST)
     for iou, foreign, empty in result.values():
         penalty += max(0.0, foreign - 0.075) * 5 + empty * 0.05
     return -(np.mean(ious)) + penalty
 
 
 def cost(v):
-    projection = tm.Projection(v[0], LONC, compose(v))
-    return penalised(tm.evaluate(stateMasks(projection), AREAS))
+    masks = stateMasks(tm.Projection(v[0], v[1], compose(v)))
+    return penalised(tm.evaluate(masks, AREAS), masks)
 
 
 def report(result):
@@ -112,25 +112,28 @@ def report(result):
 
 
 def main():
-    latc = float(sys.argv[1]) if len(sys.argv) > 1 else 50.0
-    base = centroidFit(latc)
-    print("least squares of centroids:", latc, LONC, tuple(base.ravel()))
-    report(tm.evaluate(stateMasks(tm.Projection(latc, LONC, base.ravel())), AREAS))
+    latc = float(sys.argv[1]) if len(sys.argv) > 1 else 46.0
+    lonc = float(sys.argv[2]) if len(sys.argv) > 2 else 25.0
+    base = centroidFit(latc, lonc)
+    print("least squares of centroids:", latc, lonc, tuple(base.ravel()))
+    masks = stateMasks(tm.Projection(latc, lonc, base.ravel()))
+    report(tm.evaluate(masks, AREAS))
 
-    x0 = np.array([latc, 0, 0, 0, 0, 0, 0], float)
-    half = np.array([15.0, 0.15, 0.15, 0.15, 0.15, 25.0, 25.0])
+    x0 = np.array([latc, lonc, 0, 0, 0, 0, 0, 0], float)
+    half = np.array([*HALF, 0.15, 0.15, 0.15, 0.15, 25.0, 25.0])
     bounds = list(zip(x0 - half, x0 + half))
     rng = np.random.default_rng(1)
-    init = x0 + (rng.random((70, 7)) * 2 - 1) * half * 0.5
+    init = x0 + (rng.random((80, 8)) * 2 - 1) * half * 0.5
     init[0] = x0
     best = optimize.differential_evolution(
-        cost, bounds, init=init, maxiter=int(os.environ.get("FIT_ITER", "60")), tol=0,
+        cost, bounds, init=init, maxiter=int(os.environ.get("FIT_ITER", "150")), tol=0,
         seed=1, polish=False, updating="deferred", workers=os.cpu_count())
     v = best.x
     print("search:", best.fun, best.nfev)
     affine = compose(v)
-    report(tm.evaluate(stateMasks(tm.Projection(v[0], LONC, affine)), AREAS))
-    print(f"LATC = {v[0]!r}\nLONC = {LONC!r}\nAFFINE = {affine!r}")
+    masks = stateMasks(tm.Projection(v[0], v[1], affine))
+    report(tm.evaluate(masks, AREAS))
+    print(f"LATC = {v[0]!r}\nLONC = {v[1]!r}\nAFFINE = {affine!r}")
 
 
 if __name__ == "__main__":

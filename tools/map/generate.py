@@ -7,8 +7,8 @@ Writes assets/map.bmp (619 x 539, 24-bit uncompressed) and assets/map-colours.cs
 
     /usr/bin/python3 generate.py [--preview FILE.png]
 
-The projection is the oblique stereographic projection of the sphere centred on
-LATC, LONC, followed by the affine map AFFINE onto the picture; fit.py found these
+The projection is the Lambert azimuthal equal-area projection of the sphere centred
+on LATC, LONC, followed by the affine map AFFINE onto the picture; fit.py found these
 constants by fitting the states to the hit areas of game/core/hitareas.inc. The drawing is deterministic: the same
 inputs give the same bytes.
 """
@@ -23,10 +23,10 @@ from scipy import ndimage
 import tervanemap as tm
 
 # Projection constants (see fit.py).
-LATC = 49.74704124133389
-LONC = 25.0
-AFFINE = (832.5869575572676, -80.1102207284604, 376.0341348438139, -66.05377077836458,
-          -852.7367422901362, 320.68583190166424)
+LATC = 46.22563324171824
+LONC = 28.653014914538403
+AFFINE = (834.564399770008, -124.51096406872261, 418.72390883667117, -101.94447949256808,
+          -852.3198590194404, 369.7906876791394)
 
 SEA = 0x80FFFF
 COAST = 0x404040
@@ -38,8 +38,6 @@ FADE_TO = 0x00AEEF
 FADE_START = 380
 FADED = ("Russia", "Kazakhstan", "Georgia", "Armenia", "Azerbaijan", "Iran",
          "Turkmenistan", "Uzbekistan")
-# Malta is drawn twice its size about its own centre, as a map symbol.
-ENLARGED = {"Malta": 2.0}
 # States too small for a pixel of their own at this scale get one at their centre.
 MICRO = ("Andorra", "Liechtenstein", "Monaco", "San Marino", "Vatican")
 
@@ -136,14 +134,7 @@ def landMasks(countries, proj):
     """Each land's pixel mask, the enlarged and the tiny ones included."""
     masks = {}
     for name, polygons in countries.items():
-        rings = []
-        for polygon in polygons:
-            for ring in polygon:
-                rings.append(proj.pixels(ring))
-        if name in ENLARGED:
-            allPoints = np.concatenate([r for r in rings])
-            centre = allPoints.mean(axis=0)
-            rings = [centre + (r - centre) * ENLARGED[name] for r in rings]
+        rings = tm.projectedRings(proj, name, polygons)
         mask = tm.rasterise(rings)
         if name in MICRO and not mask.any():
             allPoints = np.concatenate(rings)

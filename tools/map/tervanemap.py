@@ -3,8 +3,8 @@
 """Shared pieces of the map generator and of its fitting mode.
 
 Reads the hit areas and the state table from game/core, decodes the Natural Earth
-boundaries that the world-atlas package ships as TopoJSON, projects them with an
-oblique stereographic projection followed by an affine map onto the picture, and
+boundaries that the world-atlas package ships as TopoJSON, projects them with the
+Lambert azimuthal equal-area projection followed by an affine map onto the picture, and
 rasterises them without anti-aliasing: a pixel belongs to a polygon when its centre
 lies inside it (even-odd rule).
 """
@@ -43,6 +43,10 @@ JOINED = {
     "Guernsey": "United Kingdom",
     "Faeroe Is.": "Denmark",
 }
+
+# Lands drawn larger than life about their own centre, as map symbols: Malta twice
+# its size.
+ENLARGED = {"Malta": 2.0}
 
 # Polygons that the map shows as part of another land than Natural Earth's de facto
 # boundaries do: Crimea, within the borders of Ukraine that the United Nations
@@ -135,7 +139,8 @@ def loadCountries():
 
 
 class Projection:
-    """Oblique stereographic projection of the sphere, then an affine map to the picture.
+    """Lambert azimuthal equal-area projection of the sphere, then an affine map to the
+    picture.
 
     The projection is centred on latc, lonc (degrees); affine = (a, b, c, d, e, f) maps
     projected (x, y), in earth radii with y towards the north, to the picture:
@@ -153,7 +158,7 @@ class Projection:
         phi = np.radians(lonlat[:, 1])
         pc = math.radians(self.latc)
         cosc = math.sin(pc) * np.sin(phi) + math.cos(pc) * np.cos(phi) * np.cos(lam)
-        k = 2.0 / (1.0 + cosc)
+        k = np.sqrt(2.0 / (1.0 + cosc))
         return np.column_stack((k * np.cos(phi) * np.sin(lam),
                                 k * (math.cos(pc) * np.sin(phi)
                                      - math.sin(pc) * np.cos(phi) * np.cos(lam))))
@@ -165,6 +170,15 @@ class Projection:
         a, b, c, d, e, f = self.affine
         return np.column_stack((a * xy[:, 0] + b * xy[:, 1] + c,
                                 d * xy[:, 0] + e * xy[:, 1] + f))
+
+
+def projectedRings(projection, name, polygons):
+    """A land's rings in picture coordinates, enlarged if the land is in ENLARGED."""
+    rings = [projection.pixels(r) for polygon in polygons for r in polygon]
+    if name in ENLARGED:
+        centre = np.concatenate(rings).mean(axis=0)
+        rings = [centre + (r - centre) * ENLARGED[name] for r in rings]
+    return rings
 
 
 def rasterise(rings, width=WIDTH, height=HEIGHT):
