@@ -9,8 +9,8 @@ Writes assets/map.bmp (619 x 539, 24-bit uncompressed) and assets/map-colours.cs
 
 The projection is the Lambert azimuthal equal-area projection of the sphere centred
 on LATC, LONC, followed by the affine map AFFINE onto the picture; fit.py found these
-constants by fitting the states to the hit areas of game/core/hitareas.inc. The drawing is deterministic: the same
-inputs give the same bytes.
+constants by fitting the states to the hit areas of game/core/hitareas.inc. The
+drawing is deterministic: the same inputs give the same bytes.
 """
 
 import argparse
@@ -150,7 +150,7 @@ def draw(countries):
     """The picture as (HEIGHT, WIDTH, 3) bytes and the land of each pixel."""
     proj = projection()
     masks = landMasks(countries, proj)
-    order = sorted(masks, key=lambda n: (n in ON_TOP, ON_TOP.index(n) if n in ON_TOP else 0))
+    order = [n for n in masks if n not in ON_TOP] + [n for n in ON_TOP if n in masks]
     names = ["sea"] + order
     land = np.zeros((tm.HEIGHT, tm.WIDTH), np.int32)
     for i, name in enumerate(order, start=1):
@@ -192,7 +192,7 @@ def checkColours():
         sys.exit(f"colour of {clash} is reserved")
 
 
-def checkNeighbours(image, land, names):
+def checkNeighbours(land, names):
     """Lands that touch must differ clearly in colour: the border between them is
     drawn by the change of colour alone."""
     pairs = set()
@@ -229,7 +229,11 @@ def writeBmp(path, image):
 
 
 def writeColours(path):
-    lines = ["# state,colour,name"]
+    lines = ["# SPDX-FileCopyrightText: 2026 Tervane contributors",
+             "# SPDX-License-Identifier: GPL-3.0-or-later",
+             "# Written by tools/map/generate.py: the colour (RGB) of each land on",
+             "# assets/map.bmp, first the states by number, then the other lands (0).",
+             "# state,colour,name"]
     for state in tm.readStates():
         name = tm.STATE_COUNTRIES[state]
         lines.append(f"{state},{COLOURS[name]:06X},{name}")
@@ -259,13 +263,13 @@ def main():
     checkColours()
     countries = tm.loadCountries()
     image, land, names = draw(countries)
-    checkNeighbours(image, land, names)
+    checkNeighbours(land, names)
     assets = tm.ROOT / "assets"
     writeBmp(assets / "map.bmp", image)
     writeColours(assets / "map-colours.csv")
     if args.preview:
         preview(args.preview, image)
-    masks = {s: image_mask(image, COLOURS[n]) for s, n in tm.STATE_COUNTRIES.items()}
+    masks = {s: colourMask(image, COLOURS[n]) for s, n in tm.STATE_COUNTRIES.items()}
     result = tm.evaluate(masks, tm.readHitAreas())
     for state in sorted(result):
         iou, foreign, empty = result[state]
@@ -275,7 +279,7 @@ def main():
     print(f"sea {np.all(image == rgb(SEA), axis=2).mean() * 100:.1f} %")
 
 
-def image_mask(image, value):
+def colourMask(image, value):
     return np.all(image == np.array(rgb(value), np.uint8), axis=2)
 
 
