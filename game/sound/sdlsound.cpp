@@ -25,6 +25,11 @@ constexpr Uint32 kPieceFrames = 16384;
 constexpr int kQueueAheadSeconds = 1;
 // Device buffer, in sample frames: about 23 ms at 44.1 kHz.
 constexpr Uint16 kDeviceSamples = 1024;
+// While the device is open the worker looks this often whether anything is still queued,
+// and closes the device after this many looks in a row found the queue empty (the last
+// buffers have long been heard by then).
+constexpr auto kIdleLook = std::chrono::milliseconds(250);
+constexpr int kQuietLooksBeforeClose = 4;
 
 // A WAV file as SDL's loader returns it.
 struct LoadedWav
@@ -116,14 +121,38 @@ void SdlSound::run()
     for (;;) {
         std::string path;
         std::uint64_t generation = 0;
+        bool idle = false;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_quit || m_generation != m_taken; });
+            int quietLooks = 0;
+            while (!m_quit && m_generation == m_taken) {
+                if (m_device == 0) {
+                    m_wake.wait(lock);
+                    continue;
+                }
+                // An open device keeps SDL's audio thread feeding silence to the audio
+                // server even when nothing plays: once the queue has stayed empty for
+                // a while, close it; the next call opens it again.
+                if (m_wake.wait_for(lock, kIdleLook) == std::cv_status::no_timeout) {
+                    continue;
+                }
+                quietLooks = SDL_GetQueuedAudioSize(m_device) == 0 ? quietLooks + 1 : 0;
+                if (quietLooks >= kQuietLooksBeforeClose) {
+                    idle = true;
+                    break;
+                }
+            }
             if (m_quit) {
                 break;
             }
-            path.swap(m_path);
-            generation = m_taken = m_generation;
+            if (!idle) {
+                path.swap(m_path);
+                generation = m_taken = m_generation;
+            }
+        }
+        if (idle) {
+            closeDevice();
+            continue;
         }
         try {
             // Every call stops the sound still playing, whether or not its own file

@@ -260,19 +260,22 @@ void Form1::setLblreg(std::string_view caption)
 
 void Form1::setLblpunti(std::string_view caption)
 {
-    const QString text = fromUtf8(caption);
-    // Rewriting the same count every tick must cost nothing.
-    if (m_lblpunti->text() != text) {
-        m_lblpunti->setText(text);
-    }
+    setCounter(m_lblpunti, m_puntiText, caption);
 }
 
 void Form1::setLblerrori(std::string_view caption)
 {
-    const QString text = fromUtf8(caption);
-    if (m_lblerrori->text() != text) {
-        m_lblerrori->setText(text);
+    setCounter(m_lblerrori, m_erroriText, caption);
+}
+
+void Form1::setCounter(QLabel *label, std::string &shown, std::string_view caption)
+{
+    // The tick rewrites both counters every 20 ms: the same text must cost nothing.
+    if (shown == caption) {
+        return;
     }
+    shown = caption;
+    label->setText(fromUtf8(caption));
 }
 
 void Form1::setCommand2Visible(bool visible)

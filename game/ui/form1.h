@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -73,6 +74,8 @@ private:
     void keepOffTaskbar();
     // Puts the whole window, its frame included, in the middle of its screen.
     void centre();
+    // Writes a counter's caption, and nothing when it already shows that text.
+    static void setCounter(QLabel *label, std::string &shown, std::string_view caption);
 
     Sound &m_sound;
     Game m_game;
@@ -85,6 +88,8 @@ private:
     QPlainTextEdit *m_text1 = nullptr;
     QLabel *m_lblpunti = nullptr;
     QLabel *m_lblerrori = nullptr;
+    std::string m_puntiText = "0";  // what lblpunti shows, as the rules wrote it
+    std::string m_erroriText = "0"; // what lblerrori shows
     std::array<QLabel *, 3> m_image1{};
     QTimer m_timer1;
     bool m_ended = false;         // set once by endProgram, never cleared

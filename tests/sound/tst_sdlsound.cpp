@@ -409,6 +409,21 @@ private Q_SLOTS:
                  qPrintable(QString::number(spans[0].seconds())));
     }
 
+    void anIdleDeviceClosesAndTheNextCallOpensItAgain()
+    {
+        // An open device costs CPU even in silence, so the player closes it once its
+        // queue has stayed empty for about a second, and opens it again at the next
+        // call. The disk driver starts a new output file at each opening: after the
+        // pause only the second sound is in it.
+        auto player = startPlayer();
+        player->suona(m_head);
+        sleepMs(2600);
+        player->suona(m_other);
+        sleepMs(700);
+        const auto runs = runsOf(finish(player));
+        QCOMPARE(patternOf(runs), std::string("b"));
+    }
+
     void aSecondCallCutsTheFirst()
     {
         auto player = startPlayer();
