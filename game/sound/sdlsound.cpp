@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -264,10 +269,31 @@ bool SdlSound::stale(std::uint64_t generation)
 
 void SdlSound::play(const std::string &path, std::uint64_t generation)
 {
-    // SDL reads the path with fopen, so its bytes reach the file system unchanged.
+    // The path's bytes reach the file system unchanged. Only a regular file is read:
+    // opening a pipe or a device named like a sound could block the worker for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return; // missing: silence
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return;
+    }
+    SDL_RWops *source = SDL_RWFromFP(file, SDL_TRUE);
+    if (source == nullptr) {
+        std::fclose(file);
+        return;
+    }
     LoadedWav wav;
-    if (SDL_LoadWAV(path.c_str(), &wav.spec, &wav.data, &wav.length) == nullptr) {
-        return; // missing, empty, truncated or not a WAV file: silence
+    if (SDL_LoadWAV_RW(source, 1, &wav.spec, &wav.data, &wav.length) == nullptr) {
+        return; // empty, truncated or not a WAV file: silence
     }
     if (stale(generation)) {
         return; // a newer call came while this file was loading: it wins

@@ -18,6 +18,8 @@
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -485,6 +487,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(bad + "riff.wav", QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunkjunk", 24)));
         QVERIFY(writeFile(bad + "encoding.wav",
                           wavHeader(22050, 1, 44100, 0x1234) + good.mid(44)));
+        // A pipe that nobody writes to: opening it for reading would wait for ever.
+        QCOMPARE(::mkfifo(QFile::encodeName(bad + "pipe.wav").constData(), 0600), 0);
         const std::vector<std::string> paths = {
             path("nosuchfolder/Tervana/inno.wav"), // missing folder
             path("bad/Tervana/inno.wav"),          // missing file
@@ -495,6 +499,7 @@ private Q_SLOTS:
             path("bad/Tervana/riff.wav"),          // a RIFF file without chunks
             path("bad/Tervana/encoding.wav"),      // an encoding SDL does not know
             path("bad/Tervana/folder.wav"),        // a folder
+            path("bad/Tervana/pipe.wav"),          // a pipe
             path("bad/Tervana"),                   // the sound folder itself
             std::string(),                         // nothing
         };
