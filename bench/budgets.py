@@ -110,6 +110,12 @@ class Servers:
         stop(self.pulse, "pulseaudio")
         stop(self.xvfb, "Xvfb")
 
+    def check(self):
+        """Fails when one of our servers has gone: the figures would not hold."""
+        for process, name in ((self.xvfb, "Xvfb"), (self.pulse, "pulseaudio")):
+            if process.poll() is not None:
+                raise BenchError(f"{name} ended (status {process.returncode}) during the run")
+
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         try:
@@ -253,6 +259,7 @@ class Watcher:
 
 
 def measure_once(name, command, servers, watcher, settle, idle, work, count_threads):
+    servers.check()
     watcher.drain()
     logfile = open(os.path.join(work, f"{name}.log"), "ab")
     started = time.monotonic()
@@ -261,10 +268,16 @@ def measure_once(name, command, servers, watcher, settle, idle, work, count_thre
     try:
         mapped, _ = watcher.wait_mapped(process, started + 30)
         start_ms = (mapped - started) * 1000
+        clients = None
+        if count_threads:
+            # Whether the game reached the sound server (the start sound is playing).
+            sleep_until(mapped + 0.5)
+            clients = sound_clients(servers.env)
         sleep_until(mapped + settle)
         rss = memory(process.pid)
         if idle <= 0:
-            return {"start_ms": start_ms, "rss": rss, "idle_percent": None, "threads": {}}
+            return {"start_ms": start_ms, "rss": rss, "idle_percent": None, "threads": {},
+                    "clients": clients}
         ticks0 = cpu_ticks(process.pid)
         threads0 = thread_cpu(process.pid) if count_threads else {}
         t0 = time.monotonic()
@@ -280,8 +293,9 @@ def measure_once(name, command, servers, watcher, settle, idle, work, count_thre
             before = threads0.get(tid, (thread_name, 0))[1]
             by_thread[thread_name] = by_thread.get(thread_name, 0) + (ns - before)
         by_thread = {k: v / 1e9 / (t1 - t0) * 100 for k, v in by_thread.items()}
+        servers.check()
         return {"start_ms": start_ms, "rss": rss, "idle_percent": idle_percent,
-                "threads": by_thread}
+                "threads": by_thread, "clients": clients}
     finally:
         stop(process, name)
         logfile.close()
@@ -357,6 +371,8 @@ def summarise(results):
         if idle:
             out[name]["idle_percent"] = med(idle)
             out[name]["idle_max"] = max(idle)
+        on_cpu = [sum(r["threads"].values()) for r in runs if r["threads"]]
+        out[name]["on_cpu"] = med(on_cpu) if on_cpu else None
         threads = {}
         for r in runs:
             for thread, percent in r["threads"].items():
@@ -366,7 +382,22 @@ def summarise(results):
     return out
 
 
-def report(summary, suona, runs, cores, clients):
+def source_revision():
+    """", commit X" (with "+changes" for a modified work tree), or nothing outside git."""
+    try:
+        commit = subprocess.run(["git", "-C", SOURCE_DIR, "rev-parse", "--short", "HEAD"],
+                                capture_output=True, text=True, timeout=10)
+        changed = subprocess.run(["git", "-C", SOURCE_DIR, "status", "--porcelain",
+                                  "--untracked-files=no", "--", "game", "CMakeLists.txt"],
+                                 capture_output=True, text=True, timeout=10)
+    except (OSError, subprocess.TimeoutExpired):
+        return ""
+    if commit.returncode != 0:
+        return ""
+    return f", commit {commit.stdout.strip()}" + ("+changes" if changed.stdout.strip() else "")
+
+
+def report(summary, suona, runs, cores, reached):
     m, g, lab = summary["minimal"], summary["tervane"], summary["minimal-label"]
     files_count, per_file, groups = suona
     start_ratio = g["start_ms"] / m["start_ms"]
@@ -375,7 +406,7 @@ def report(summary, suona, runs, cores, clients):
     verdict = lambda ok: "met" if ok else "MISSED"
     slowest = max(per_file.items(), key=lambda kv: kv[1]["max_us"])[0]
     lines = [
-        f"Date: {datetime.date.today().isoformat()}; cores (nproc): {cores}; "
+        f"Date: {datetime.date.today().isoformat()}{source_revision()}; cores (nproc): {cores}; "
         f"{runs} starts of each program, taken in turn; every figure is a median "
         "over the starts.",
         "",
@@ -388,7 +419,7 @@ def report(summary, suona, runs, cores, clients):
         f"| {g['rss_mib'] / m['rss_mib']:.2f} x minimal (+{rss_extra:.1f} MiB) "
         f"| at most minimal + {MEMORY_BUDGET_MIB:.0f} MiB "
         f"| {verdict(rss_extra <= MEMORY_BUDGET_MIB)} |",
-        f"| CPU over 10 s of idling | {m['idle_percent']:.2f} % | {g['idle_percent']:.2f} % "
+        f"| CPU over 10 s of idling | {m['idle_percent']:.3f} % | {g['idle_percent']:.3f} % "
         f"| {g['idle_percent'] / IDLE_BUDGET_PERCENT:.2f} x budget "
         f"| under {IDLE_BUDGET_PERCENT} % of one core "
         f"| {verdict(g['idle_percent'] < IDLE_BUDGET_PERCENT)} |",
@@ -409,14 +440,16 @@ def report(summary, suona, runs, cores, clients):
         f"- Resident memory, anonymous + file-backed: minimal {m['anon_mib']:.1f} + "
         f"{m['file_mib']:.1f} MiB, Tervane {g['anon_mib']:.1f} + {g['file_mib']:.1f} MiB.",
         f"- Idle CPU, largest of the starts: minimal {m['idle_max']:.2f} %, "
-        f"Tervane {g['idle_max']:.2f} %. By thread (on-CPU time, median % of one core): "
+        f"Tervane {g['idle_max']:.2f} % (utime + stime count whole clock ticks of "
+        f"{1000 // CLK_TCK} ms, {100 / CLK_TCK / 10:.1f} % over 10 s). Tervane's on-CPU "
+        f"time as the scheduler counts it: {g['on_cpu']:.2f} %; by thread (median % of one core): "
         + ", ".join(f"{name} {percent:.2f}" for name, percent in
                     sorted(g["threads"].items(), key=lambda kv: -kv[1]) if percent >= 0.005)
         + ".",
         f"- `suona` calls timed: {game['calls']} for the game's files, {big['calls']} for "
         f"the 100 MB file; the slowest single call was for {slowest}.",
-        "- Clients of the sound server while Tervane ran: " + (", ".join(clients) or "none")
-        + ".",
+        f"- Tervane was a client of the sound server 0.5 s after its window was mapped in "
+        f"{reached} of {runs} starts.",
     ]
     return "\n".join(lines)
 
@@ -471,7 +504,6 @@ def main():
 
     work = tempfile.mkdtemp(prefix="tervane-bench-")
     results = {name: [] for name in programs}
-    clients = []
     finished = False
     try:
         with Servers(work) as servers:
@@ -490,19 +522,9 @@ def main():
                                  else f", idle {figures['idle_percent']:.2f} %")
                     log(f"start {run + 1}/{args.runs} {name}: {figures['start_ms']:.1f} ms, "
                         f"RSS {figures['rss']['VmRSS'] / MIB:.1f} MiB{idle_text}")
-            # Which clients the game opens on the sound server, seen while it idles.
-            process = subprocess.Popen(programs["tervane"], env=servers.env,
-                                       cwd=os.path.dirname(programs["tervane"][0]),
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-            try:
-                watcher.wait_mapped(process, time.monotonic() + 30)
-                time.sleep(1.0)
-                clients = sound_clients(servers.env)
-            finally:
-                stop(process, "tervane")
             log("Timing suona")
             suona = time_suona(tool, sounds_dir, work, servers.env, args.suona_rounds)
+            servers.check()
         finished = True
     finally:
         if finished:
@@ -510,7 +532,8 @@ def main():
         else:
             log(f"Logs of the servers and programs kept in {work}")
 
-    text = report(summarise(results), suona, args.runs, cores, clients)
+    reached = sum(1 for r in results["tervane"] if r["clients"])
+    text = report(summarise(results), suona, args.runs, cores, reached)
     print(text)
     if args.write_readme:
         write_readme(text)
