@@ -7,6 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The menu bar lives in the window; asking the session bus for a global one only
+    // slows the start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tervane"));
     QApplication::setDesktopFileName(QStringLiteral("tervane"));
