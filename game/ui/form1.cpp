@@ -213,7 +213,7 @@ void Form1::start()
     adjustSize();
     centre();
     winId();
-    keepOffTaskbar();
+    setSkipTaskbar(this);
     show();
     // The frame's size is known only once the window is shown, and under some window
     // managers only a moment later.
@@ -232,11 +232,6 @@ void Form1::centre()
     if (frame.topLeft() != frameGeometry().topLeft()) {
         move(frame.topLeft());
     }
-}
-
-void Form1::keepOffTaskbar()
-{
-    setSkipTaskbar(this);
 }
 
 void Form1::msgBox(std::string_view text, int style, std::string_view title)

@@ -71,7 +71,6 @@ protected:
 private:
     void buildPanel();
     void buildMenu();
-    void keepOffTaskbar();
     // Puts the whole window, its frame included, in the middle of its screen.
     void centre();
     // Writes a counter's caption, and nothing when it already shows that text.

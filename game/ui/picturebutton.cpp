@@ -68,16 +68,15 @@ void PictureButton::paintEvent(QPaintEvent *)
     const QSize size = m_picture.deviceIndependentSize().toSize();
     const int free = textRect.top() - content.top();
     const bool low = textRect.height() > content.height() || free < size.height();
+    QRect place(QPoint(0, 0), size);
     if (!low) {
         // The picture above the caption, centred in the room left above it.
-        QRect place(QPoint(0, 0), size);
         place.moveCenter(QPoint(r.center().x(), content.top() + free / 2));
         painter.drawPixmap(place.translated(shift), m_picture);
         painter.setPen(kColorBtnText);
         painter.drawText(content.translated(shift), flags, text());
     } else {
         // A face too low for both: the picture centred on the face, the caption on it.
-        QRect place(QPoint(0, 0), size);
         place.moveCenter(r.center());
         painter.save();
         painter.setClipRect(r.adjusted(s_bevel, s_bevel, -s_bevel, -s_bevel));
