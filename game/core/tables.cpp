@@ -14,7 +14,8 @@ constexpr std::array s_states{
 };
 #undef STATE
 
-#define AREA(place, name, state, l, t, w, h, wrong) HitArea{place, name, state, {l, t, w, h}, wrong},
+#define AREA(place, name, state, l, t, w, h, wrong)                                                \
+    HitArea{place, name, state, {l, t, w, h}, wrong},
 constexpr std::array s_areas{
 #include "hitareas.inc"
 };

@@ -275,7 +275,7 @@ void SdlSound::play(const std::string &path, std::uint64_t generation)
     if (fd < 0) {
         return; // missing: silence
     }
-    struct stat info{};
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return;
@@ -302,8 +302,7 @@ void SdlSound::play(const std::string &path, std::uint64_t generation)
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
         SDL_NewAudioStream(wav.spec.format, wav.spec.channels, wav.spec.freq,
-                           SDL_AudioFormat(m_deviceFormat), Uint8(m_deviceChannels),
-                           m_deviceRate));
+                           SDL_AudioFormat(m_deviceFormat), Uint8(m_deviceChannels), m_deviceRate));
     if (!stream || frameBytes == 0) {
         return; // a format SDL cannot convert: silence
     }

@@ -53,14 +53,13 @@ const QColor s_magenta{0xc0, 0x00, 0xc0};
 QString Form1::caption()
 {
     return QString(48, QLatin1Char(' '))
-           + QStringLiteral("Voyage parmi les \u00e9tats de notre splendide patrie tervane")
-           + QStringLiteral("  \u2014  jeu de g\u00e9ographie pour l'\u00e9cole");
+        + QStringLiteral("Voyage parmi les \u00e9tats de notre splendide patrie tervane")
+        + QStringLiteral("  \u2014  jeu de g\u00e9ographie pour l'\u00e9cole");
 }
 
 Form1::Form1(Sound &sound, Random &random, QWidget *parent)
     : QWidget(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint)
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_sound(sound)
     , m_game(*this, sound, random)
     , m_pictures(Pictures::load())
@@ -80,7 +79,8 @@ Form1::Form1(Sound &sound, Random &random, QWidget *parent)
     QFont menuFont(QStringLiteral("Arial"));
     menuFont.setPixelSize(12);
     m_menuBar->setFont(menuFont);
-    m_menuBar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 3px 6px; }"));
+    m_menuBar->setStyleSheet(
+        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 3px 6px; }"));
     layout->setMenuBar(m_menuBar);
 
     m_client = new QWidget(this);
@@ -116,14 +116,14 @@ void Form1::buildPanel()
         m_image1[index] = image;
     }
 
-    m_lblerrori = panelLabel(m_client, "lblerrori", QStringLiteral("0"),
-                             {10560, 6720, 855, 735}, 36, s_magenta, Qt::AlignLeft);
+    m_lblerrori = panelLabel(m_client, "lblerrori", QStringLiteral("0"), {10560, 6720, 855, 735},
+                             36, s_magenta, Qt::AlignLeft);
     panelLabel(m_client, "Label44", QStringLiteral("ERREURS"), {9480, 5760, 3015, 735}, 27.75,
                s_magenta, Qt::AlignLeft);
     panelLabel(m_client, "Label45", QStringLiteral("EXACTS"), {9720, 2880, 2295, 855}, 27.75,
                s_green, Qt::AlignLeft);
-    m_lblpunti = panelLabel(m_client, "lblpunti", QStringLiteral("0"), {9960, 3840, 1575, 1215},
-                            36, s_yellow, Qt::AlignHCenter);
+    m_lblpunti = panelLabel(m_client, "lblpunti", QStringLiteral("0"), {9960, 3840, 1575, 1215}, 36,
+                            s_yellow, Qt::AlignHCenter);
     panelLabel(m_client, "Label74", QStringLiteral("Corlindo"), {9480, 0, 2415, 735}, 27.75,
                s_green, Qt::AlignHCenter);
     panelLabel(m_client, "Label85", QStringLiteral("Tervana"), {9840, 600, 2535, 735}, 27.75,
@@ -140,8 +140,8 @@ void Form1::buildPanel()
     m_text1->setGeometry(fromTwips(4800, 10800, 420, 150));
     m_text1->installEventFilter(this);
 
-    m_picture2 = new MapBoard(m_pictures.map, m_pictures.boardPointer, m_pictures.areaPointer,
-                              m_client);
+    m_picture2 =
+        new MapBoard(m_pictures.map, m_pictures.boardPointer, m_pictures.areaPointer, m_client);
     m_picture2->move(0, 0);
     m_picture2->setAreaHandler(
         [this](const HitArea &area) { m_game.answer(area.state, area.wrongText); });
@@ -158,7 +158,8 @@ void Form1::buildPanel()
     connect(m_command3, &QPushButton::clicked, this, [this] { m_game.exitGame(); });
 
     m_command2 = new PictureButton(
-        QStringLiteral("Cliquez-moi pour voyager parmi les \u00e9tats de notre bien-aim\u00e9e tervane"),
+        QStringLiteral(
+            "Cliquez-moi pour voyager parmi les \u00e9tats de notre bien-aim\u00e9e tervane"),
         QColor(0x00, 0xff, 0xff), m_client);
     m_command2->setObjectName(QStringLiteral("Command2"));
     m_command2->setFont(arialFont(15.75));
@@ -186,8 +187,8 @@ void Form1::buildMenu()
         ->setObjectName(QStringLiteral("soFtware"));
 
     m_menuBar
-        ->addAction(QStringLiteral(
-            "Pour avoir un nouvel \u00e9tat cliquez sur le bouton avec la voiture"))
+        ->addAction(
+            QStringLiteral("Pour avoir un nouvel \u00e9tat cliquez sur le bouton avec la voiture"))
         ->setObjectName(QStringLiteral("Esc"));
 
     QMenu *contat = m_menuBar->addMenu(QStringLiteral("contact@example.org"));
@@ -240,8 +241,8 @@ void Form1::msgBox(std::string_view text, int style, std::string_view title)
         return;
     }
     QMessageBox box(style == kBoxExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    fromUtf8(title.empty() ? kAppTitle : title), fromUtf8(text),
-                    QMessageBox::Ok, this);
+                    fromUtf8(title.empty() ? kAppTitle : title), fromUtf8(text), QMessageBox::Ok,
+                    this);
     box.setObjectName(QStringLiteral("msgBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

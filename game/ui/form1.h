@@ -78,9 +78,9 @@ private:
 
     Sound &m_sound;
     Game m_game;
-    Pictures m_pictures;          // loaded once, shared by every control that shows them
+    Pictures m_pictures; // loaded once, shared by every control that shows them
     QMenuBar *m_menuBar = nullptr;
-    QWidget *m_client = nullptr;  // the 839 × 544 client area below the menu bar
+    QWidget *m_client = nullptr; // the 839 × 544 client area below the menu bar
     MapBoard *m_picture2 = nullptr;
     PictureButton *m_command2 = nullptr;
     PictureButton *m_command3 = nullptr;
@@ -91,7 +91,7 @@ private:
     std::string m_erroriText = "0"; // what lblerrori shows
     std::array<QLabel *, 3> m_image1{};
     QTimer m_timer1;
-    bool m_ended = false;         // set once by endProgram, never cleared
+    bool m_ended = false; // set once by endProgram, never cleared
 };
 
 } // namespace tervane

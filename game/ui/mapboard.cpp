@@ -96,8 +96,8 @@ void MapBoard::paintEvent(QPaintEvent *)
     painter.drawLine(inner.topRight(), inner.bottomRight());
 }
 
-MapSurface::MapSurface(const QPixmap &map, const QCursor &boardPointer,
-                       const QCursor &areaPointer, QWidget *parent)
+MapSurface::MapSurface(const QPixmap &map, const QCursor &boardPointer, const QCursor &areaPointer,
+                       QWidget *parent)
     : QWidget(parent)
     , m_map(map)
     , m_boardPointer(boardPointer)
@@ -188,8 +188,8 @@ void MapSurface::updatePointer(const QPoint &pixel)
 {
     const bool area = hitAt(pixel).areaPointer;
     const QCursor &wanted = area ? m_areaPointer : m_boardPointer;
-    if (cursor().shape() != wanted.shape() || cursor().pixmap().cacheKey()
-                                                  != wanted.pixmap().cacheKey()) {
+    if (cursor().shape() != wanted.shape()
+        || cursor().pixmap().cacheKey() != wanted.pixmap().cacheKey()) {
         setCursor(wanted);
     }
 }

@@ -76,10 +76,10 @@ protected:
 private:
     void updatePointer(const QPoint &pixel);
 
-    QPixmap m_map;                  // drawn at its own size, never scaled
+    QPixmap m_map; // drawn at its own size, never scaled
     QCursor m_boardPointer;
     QCursor m_areaPointer;
-    std::vector<BoardLabel> m_labels;      // fixed with the window but for lblreg's size
+    std::vector<BoardLabel> m_labels; // fixed with the window but for lblreg's size
     std::function<void(const HitArea &)> m_handler;
     const BoardLabel *m_pressed = nullptr; // the label under the press, until the release
 };

@@ -24,8 +24,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_face;      // the face colour, fixed for the button's life
-    QPixmap m_picture;  // shown above the caption, or behind it where the face is low
+    QColor m_face;     // the face colour, fixed for the button's life
+    QPixmap m_picture; // shown above the caption, or behind it where the face is low
 };
 
 } // namespace tervane

@@ -27,13 +27,13 @@ QList<IconEntry> iconEntries(const QByteArray &file)
 {
     const auto u16 = [&file](qsizetype at) {
         return at >= 0 && at + 2 <= file.size()
-                   ? int(qFromLittleEndian<quint16>(file.constData() + at))
-                   : 0;
+            ? int(qFromLittleEndian<quint16>(file.constData() + at))
+            : 0;
     };
     const auto u32 = [&file](qsizetype at) {
         return at >= 0 && at + 4 <= file.size()
-                   ? qsizetype(qFromLittleEndian<quint32>(file.constData() + at))
-                   : qsizetype(0);
+            ? qsizetype(qFromLittleEndian<quint32>(file.constData() + at))
+            : qsizetype(0);
     };
     QList<IconEntry> entries;
     const int count = u16(4);
@@ -60,9 +60,8 @@ QList<IconEntry> iconEntries(const QByteArray &file)
 QImage withIconMask(const QByteArray &file, const IconEntry &entry, const QImage &image)
 {
     const qsizetype maskRow = ((entry.width + 31) / 32) * 4;
-    if (entry.mask + maskRow * entry.height > file.size() || image.size()
-                                                                 != QSize(entry.width,
-                                                                          entry.height)) {
+    if (entry.mask + maskRow * entry.height > file.size()
+        || image.size() != QSize(entry.width, entry.height)) {
         return image;
     }
     QImage masked = image.convertToFormat(QImage::Format_ARGB32);

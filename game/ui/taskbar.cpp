@@ -49,8 +49,8 @@ void addStateProperty(xcb_connection_t *connection, xcb_window_t window, xcb_ato
         }
     }
     atoms.push_back(skip);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM,
-                        32, std::uint32_t(atoms.size()), atoms.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                        std::uint32_t(atoms.size()), atoms.data());
 }
 
 // The request a client sends to the window manager for a window already mapped.
@@ -80,8 +80,7 @@ void sendStateMessage(xcb_connection_t *connection, xcb_window_t window, xcb_ato
 
 void setSkipTaskbar(QWidget *widget)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                        : nullptr;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }

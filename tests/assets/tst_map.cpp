@@ -175,8 +175,7 @@ void TestMap::colourTable()
         QVERIFY2(m_stateColour.contains(row.state), qPrintable(QString::number(row.state)));
     }
     QCOMPARE(QSet<int>(m_stateColour.keyBegin(), m_stateColour.keyEnd()), states);
-    QCOMPARE(QSet<QRgb>(m_allColours.begin(), m_allColours.end()).size(),
-             m_allColours.size());
+    QCOMPARE(QSet<QRgb>(m_allColours.begin(), m_allColours.end()).size(), m_allColours.size());
     QVERIFY(!m_allColours.contains(kSea));
     QVERIFY(!m_allColours.contains(kEdge));
 }

@@ -154,8 +154,8 @@ QString parseIcon(const QByteArray &data, QList<IconImage> *images)
         }
         for (int c = 0; c < paletteSize; ++c) {
             const qsizetype at = 40 + 4 * c;
-            image.palette.append(qRgb(byteAt(blob, at + 2), byteAt(blob, at + 1),
-                                      byteAt(blob, at)));
+            image.palette.append(
+                qRgb(byteAt(blob, at + 2), byteAt(blob, at + 1), byteAt(blob, at)));
         }
         image.colours = blob.mid(40 + 4 * paletteSize, colourBytes);
         image.mask = blob.mid(40 + 4 * paletteSize + colourBytes, maskBytes);
@@ -247,8 +247,7 @@ QString parseGif(const QByteArray &data, GifFile *gif)
     if (packed & 0x80) {
         gif->globalTableSize = 2 << (packed & 0x07);
         for (int c = 0; c < gif->globalTableSize; ++c, at += 3) {
-            gif->palette.append(qRgb(byteAt(data, at), byteAt(data, at + 1),
-                                     byteAt(data, at + 2)));
+            gif->palette.append(qRgb(byteAt(data, at), byteAt(data, at + 1), byteAt(data, at + 2)));
         }
     }
     // Sub-blocks from `at` up to the empty one; returns their bytes and moves `at` past.
@@ -351,13 +350,13 @@ void TestPictures::banner()
     QVERIFY(data.size() > 54);
     QVERIFY(data.startsWith("BM"));
     QCOMPARE(le32(data, 2), quint32(data.size()));
-    QCOMPARE(le32(data, 10), 54u);         // no palette between the headers and the pixels
-    QCOMPARE(le32(data, 14), 40u);         // BITMAPINFOHEADER
+    QCOMPARE(le32(data, 10), 54u); // no palette between the headers and the pixels
+    QCOMPARE(le32(data, 14), 40u); // BITMAPINFOHEADER
     QCOMPARE(qint32(le32(data, 18)), 864);
     QCOMPARE(qint32(le32(data, 22)), 191); // bottom-up
     QCOMPARE(int(le16(data, 26)), 1);
     QCOMPARE(int(le16(data, 28)), 24);
-    QCOMPARE(le32(data, 30), 0u);          // BI_RGB
+    QCOMPARE(le32(data, 30), 0u); // BI_RGB
     QCOMPARE(data.size(), 54 + 191 * 864 * 3);
 
     // The window shows columns 623 to 838 of the banner, the right-hand flag: its ring of
@@ -391,13 +390,12 @@ void TestPictures::iconTable()
     QTest::newRow("car picture") << QStringLiteral("car.ico") << QList<Depth>{{32, 8}} << false;
     QTest::newRow("exit pointer") << QStringLiteral("exit_pointer.ico") << QList<Depth>{{32, 8}}
                                   << false;
-    QTest::newRow("board pointer") << QStringLiteral("board_pointer.ico")
-                                   << QList<Depth>{{32, 4}} << false;
-    QTest::newRow("hit-area pointer") << QStringLiteral("area_pointer.ico")
-                                      << QList<Depth>{{32, 24}} << false;
+    QTest::newRow("board pointer")
+        << QStringLiteral("board_pointer.ico") << QList<Depth>{{32, 4}} << false;
+    QTest::newRow("hit-area pointer")
+        << QStringLiteral("area_pointer.ico") << QList<Depth>{{32, 24}} << false;
     QTest::newRow("window icon") << QStringLiteral("window.ico") << sixImages() << false;
-    QTest::newRow("window pointer") << QStringLiteral("window_pointer.ico") << sixImages()
-                                    << true;
+    QTest::newRow("window pointer") << QStringLiteral("window_pointer.ico") << sixImages() << true;
 }
 
 void TestPictures::icons_data()
@@ -471,11 +469,12 @@ void TestPictures::icons()
                     differing += ca != cb;
                 }
             }
-            QVERIFY2(differing == 0, qPrintable(QStringLiteral("images %1 and %2 differ in %3 "
-                                                               "pixels")
-                                                    .arg(i)
-                                                    .arg(j)
-                                                    .arg(differing)));
+            QVERIFY2(differing == 0,
+                     qPrintable(QStringLiteral("images %1 and %2 differ in %3 "
+                                               "pixels")
+                                    .arg(i)
+                                    .arg(j)
+                                    .arg(differing)));
         }
     }
 }
@@ -558,8 +557,9 @@ void TestPictures::qtReaders()
         }
         QCOMPARE(colours, 0);
         if (own.bits == 24) {
-            QEXPECT_FAIL("", "Qt's ico reader ignores the AND mask of a 24-bit image: whoever "
-                             "makes a pointer of it must apply the mask from the file",
+            QEXPECT_FAIL("",
+                         "Qt's ico reader ignores the AND mask of a 24-bit image: whoever "
+                         "makes a pointer of it must apply the mask from the file",
                          Continue);
         }
         QCOMPARE(alphas, 0);

@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
             painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, caption);
         }
         QByteArray out = QByteArrayLiteral("P5\n") + QByteArray::number(width) + ' '
-                         + QByteArray::number(height) + QByteArrayLiteral("\n255\n");
+            + QByteArray::number(height) + QByteArrayLiteral("\n255\n");
         for (int y = 0; y < height; ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             for (int x = 0; x < width; ++x) {

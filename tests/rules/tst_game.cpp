@@ -41,8 +41,7 @@ constexpr int kExclamation = 48;
 constexpr std::string_view kRight = "        EXACT";
 constexpr std::string_view kGameOver =
     "Mi dispiace hai superato la soglia dei 20 errori... La tua gara è finita";
-constexpr std::string_view kInstructions =
-    "Votre épreuve finit si vous dépassez les 20 erreurs...";
+constexpr std::string_view kInstructions = "Votre épreuve finit si vous dépassez les 20 erreurs...";
 
 QString call(const char *what, std::string_view text)
 {
@@ -63,24 +62,20 @@ const reference::RefState &refRow(int state)
 // `draws` times and the draw lands on `row`.
 QStringList pressLog(int punti, int errori, int draws, const reference::RefState &row)
 {
-    QStringList log{call("lblreg", ""),
-                    QStringLiteral("clearSurface"),
+    QStringList log{call("lblreg", ""), QStringLiteral("clearSurface"),
                     call("lblpunti", std::to_string(punti)),
-                    call("lblerrori", std::to_string(errori)),
-                    QStringLiteral("seed")};
+                    call("lblerrori", std::to_string(errori)), QStringLiteral("seed")};
     for (int i = 0; i < draws; ++i) {
         log << QStringLiteral("next");
     }
-    log << suonaLine(row.soundFile) << boxLine(row.prompt, kPlain)
-        << call("lblreg", row.caption) << QStringLiteral("command2(hidden)");
+    log << suonaLine(row.soundFile) << boxLine(row.prompt, kPlain) << call("lblreg", row.caption)
+        << QStringLiteral("command2(hidden)");
     return log;
 }
 
 QStringList rightAnswerLog()
 {
-    return {boxLine(kRight, kPlain),
-            suonaLine("Esatto.wav"),
-            QStringLiteral("command2(shown)"),
+    return {boxLine(kRight, kPlain), suonaLine("Esatto.wav"), QStringLiteral("command2(shown)"),
             call("lblreg", "")};
 }
 
@@ -91,10 +86,9 @@ QStringList tickLog(int punti, int errori)
 
 QStringList gameOverLog(int punti, int errori)
 {
-    return tickLog(punti, errori)
-        << QStringLiteral("stopTimer")
-        << boxLine(kGameOver, kExclamation, "Fine del gioco")
-        << QStringLiteral("endProgram");
+    return tickLog(punti, errori) << QStringLiteral("stopTimer")
+                                  << boxLine(kGameOver, kExclamation, "Fine del gioco")
+                                  << QStringLiteral("endProgram");
 }
 
 // How the program ends while a box is open.
@@ -460,8 +454,7 @@ void TestGame::twentiethWrongClick()
     // Its box opens with 19 on the panel.
     rig.screen.whileNextBoxOpen([&] { rig.game.tick(); });
     rig.game.answer(1, "Celle-ci est la Roumanie");
-    QCOMPARE(rig.log,
-             QStringList{boxLine("Celle-ci est la Roumanie", kPlain)} + tickLog(0, 19));
+    QCOMPARE(rig.log, QStringList{boxLine("Celle-ci est la Roumanie", kPlain)} + tickLog(0, 19));
     QVERIFY(!rig.screen.ended());
 
     rig.log.clear();

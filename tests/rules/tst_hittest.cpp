@@ -111,21 +111,17 @@ void TestHitTest::clickAt_data()
         << 5279 << 3360 << false << "Label87" << 28 << true << 14 << lettonie;
     QTest::newRow("Label87 over Label29, where Label88 is in front")
         << 5280 << 3374 << false << "Label88" << 28 << true << 14 << lettonie;
-    QTest::newRow("Label81 over Label10")
-        << 5000 << 5165 << false << "Label81" << 21 << true << 5
-        << QStringLiteral("Celle-ci est la Slovaquie");
-    QTest::newRow("Label76 over Label18")
-        << 3500 << 3725 << false << "Label76" << 22 << true << 9
-        << QStringLiteral("Celle-ci est la Danemark");
+    QTest::newRow("Label81 over Label10") << 5000 << 5165 << false << "Label81" << 21 << true << 5
+                                          << QStringLiteral("Celle-ci est la Slovaquie");
+    QTest::newRow("Label76 over Label18") << 3500 << 3725 << false << "Label76" << 22 << true << 9
+                                          << QStringLiteral("Celle-ci est la Danemark");
     QTest::newRow("Label71 over Label66 and Label16")
         << 2645 << 4500 << false << "Label71" << 23 << true << 8
         << QStringLiteral("Celle-ci est la Belgique");
-    QTest::newRow("Label71 over Label54")
-        << 2950 << 4565 << false << "Label71" << 23 << true << 24
-        << QStringLiteral("Celle-ci est la Belgique");
-    QTest::newRow("Label64 over Label41")
-        << 1565 << 3900 << false << "Label64" << 17 << true << 20
-        << QStringLiteral("Celui-ci  est le Royaume-Uni");
+    QTest::newRow("Label71 over Label54") << 2950 << 4565 << false << "Label71" << 23 << true << 24
+                                          << QStringLiteral("Celle-ci est la Belgique");
+    QTest::newRow("Label64 over Label41") << 1565 << 3900 << false << "Label64" << 17 << true << 20
+                                          << QStringLiteral("Celui-ci  est le Royaume-Uni");
     QTest::newRow("Label39 over Label21, one pixel")
         << 485 << 6365 << false << "Label39" << 18 << true << 10 << espagne;
     QTest::newRow("Label38 over Label20, east column of Label20")
@@ -135,9 +131,8 @@ void TestHitTest::clickAt_data()
     QTest::newRow("Label14 over Label13 and Label8")
         << 4400 << 4685 << false << "Label14" << 7 << true << 4
         << QStringLiteral("Celle-ci est la République tchèque ");
-    QTest::newRow("Label10 over Label1")
-        << 5285 << 5300 << false << "Label10" << 5 << true << 1
-        << QStringLiteral("Celle-ci est la Hongrie");
+    QTest::newRow("Label10 over Label1") << 5285 << 5300 << false << "Label10" << 5 << true << 1
+                                         << QStringLiteral("Celle-ci est la Hongrie");
     QTest::newRow("Label8 over Label28, one pixel")
         << 5405 << 3845 << false << "Label8" << 4 << true << 14
         << QStringLiteral("Celle-ci est la Pologne");
@@ -148,9 +143,8 @@ void TestHitTest::clickAt_data()
     QTest::newRow("Label64 in front of Label37")
         << 1900 << 3900 << false << "Label64" << 17 << true << 13
         << QStringLiteral("Celui-ci  est le Royaume-Uni");
-    QTest::newRow("Label37 alone")
-        << 2450 << 3300 << false << "Label37" << 17 << true << 13
-        << QStringLiteral("Celui-ci est  le Royaume-Uni");
+    QTest::newRow("Label37 alone") << 2450 << 3300 << false << "Label37" << 17 << true << 13
+                                   << QStringLiteral("Celui-ci est  le Royaume-Uni");
     QTest::newRow("Label59 in front of Label31")
         << 5600 << 1700 << false << "Label59" << 15 << true << 0 << finlande;
     QTest::newRow("Label31 alone, trailing blank")
@@ -212,16 +206,14 @@ void TestHitTest::clickAt_data()
         << 3000 << 200 << false << "lblreg" << 0 << false << 0 << QString();
     QTest::newRow("lblreg at its widest")
         << 6000 << 300 << true << "lblreg" << 0 << false << 0 << QString();
-    QTest::newRow("right of the map") << 9285 << 4000 << false << QString() << 0 << false << 0
-                                      << QString();
+    QTest::newRow("right of the map")
+        << 9285 << 4000 << false << QString() << 0 << false << 0 << QString();
     QTest::newRow("left of the first column")
         << -1 << 6000 << false << QString() << 0 << false << 0 << QString();
-    QTest::newRow("Label21 on the first column")
-        << 0 << 5880 << false << "Label21" << 10 << true << 0
-        << QStringLiteral("Ceci est le Portugal");
-    QTest::newRow("Label20 on the first column")
-        << 0 << 6600 << false << "Label20" << 10 << true << 0
-        << QStringLiteral("Ceci est le Portugal");
+    QTest::newRow("Label21 on the first column") << 0 << 5880 << false << "Label21" << 10 << true
+                                                 << 0 << QStringLiteral("Ceci est le Portugal");
+    QTest::newRow("Label20 on the first column") << 0 << 6600 << false << "Label20" << 10 << true
+                                                 << 0 << QStringLiteral("Ceci est le Portugal");
 }
 
 void TestHitTest::clickAt()
@@ -317,11 +309,10 @@ void TestHitTest::cornersOfEveryArea()
                               {right - 1, bottom - 1}};
     for (const auto &p : inside) {
         const BoardHit hit = hitTest(labels, p[0], p[1]);
-        QVERIFY2(keepsItsClick(a, hit),
-                 qPrintable(QStringLiteral("(%1, %2) went to %3")
-                                .arg(p[0])
-                                .arg(p[1])
-                                .arg(targetName(hit))));
+        QVERIFY2(
+            keepsItsClick(a, hit),
+            qPrintable(
+                QStringLiteral("(%1, %2) went to %3").arg(p[0]).arg(p[1]).arg(targetName(hit))));
     }
     // The twip just past each edge does not.
     const int outside[4][2] = {{a.rect.left - 1, a.rect.top},

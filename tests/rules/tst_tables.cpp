@@ -136,15 +136,14 @@ void TestTables::areasSitOnTheGridInsideTheMap()
     int maxBottom = 0;
     for (const HitArea &area : hitAreas()) {
         const TwipRect &r = area.rect;
-        const QByteArray what = QByteArray(area.name.data(), qsizetype(area.name.size())) + ' '
-            + rectText(r).toUtf8();
+        const QByteArray what =
+            QByteArray(area.name.data(), qsizetype(area.name.size())) + ' ' + rectText(r).toUtf8();
         QVERIFY2(r.left % 120 == 0 && r.top % 120 == 0, what.constData());
         QVERIFY2(r.width >= 15 && (r.width - 15) % 120 == 0 && (r.width - 15) / 120 <= 13,
                  what.constData());
         QVERIFY2(r.height >= 15 && (r.height - 15) % 120 == 0 && (r.height - 15) / 120 <= 13,
                  what.constData());
-        QVERIFY2(r.left >= 0 && r.top >= 0 && r.left + r.width <= 9285
-                     && r.top + r.height <= 8085,
+        QVERIFY2(r.left >= 0 && r.top >= 0 && r.left + r.width <= 9285 && r.top + r.height <= 8085,
                  what.constData());
         minLeft = std::min(minLeft, r.left);
         minTop = std::min(minTop, r.top);
@@ -208,9 +207,8 @@ void TestTables::wrongTextNamesTheAreasState()
         const QString wrong = str(area.wrongText).trimmed();
         const QString caption = str(row->caption).trimmed();
         // The name follows a blank or the apostrophe of "l'".
-        const QChar before = wrong.size() > caption.size()
-            ? wrong.at(wrong.size() - caption.size() - 1)
-            : QChar();
+        const QChar before =
+            wrong.size() > caption.size() ? wrong.at(wrong.size() - caption.size() - 1) : QChar();
         QVERIFY2(wrong.endsWith(caption) && (before == u' ' || before == u'\''),
                  qPrintable(str(area.name) + QStringLiteral(": ") + wrong));
     }
@@ -229,10 +227,10 @@ void TestTables::differentStatesMeetOnlyOnPixelStrips()
             }
             const int left = std::max(front.rect.left, behind.rect.left);
             const int top = std::max(front.rect.top, behind.rect.top);
-            const int right = std::min(front.rect.left + front.rect.width,
-                                       behind.rect.left + behind.rect.width);
-            const int bottom = std::min(front.rect.top + front.rect.height,
-                                        behind.rect.top + behind.rect.height);
+            const int right =
+                std::min(front.rect.left + front.rect.width, behind.rect.left + behind.rect.width);
+            const int bottom =
+                std::min(front.rect.top + front.rect.height, behind.rect.top + behind.rect.height);
             if (left >= right || top >= bottom) {
                 continue;
             }

@@ -36,11 +36,11 @@ namespace {
 
 constexpr int kOutRate = SdlSound::kDeviceRate;
 constexpr int kOutChannels = SdlSound::kDeviceChannels;
-constexpr int kWindow = kOutRate / 50;    // 20 ms
+constexpr int kWindow = kOutRate / 50; // 20 ms
 constexpr double kWindowSeconds = 0.02;
-constexpr int kAmplitude = 12000;         // every fixture tone
-constexpr double kSilentRms = 300;        // below: a silent window
-constexpr int kSilentSample = 200;        // at or below: a silent sample
+constexpr int kAmplitude = 12000;  // every fixture tone
+constexpr double kSilentRms = 300; // below: a silent window
+constexpr int kSilentSample = 200; // at or below: a silent sample
 
 struct Tone
 {
@@ -183,9 +183,9 @@ std::vector<Run> runsOf(const std::vector<std::int16_t> &out)
         }
         if (!runs.empty() && runs.back().label == run.label) {
             Run &last = runs.back();
-            last.rms = std::sqrt((last.rms * last.rms * last.windows
-                                  + run.rms * run.rms * run.windows)
-                                 / (last.windows + run.windows));
+            last.rms =
+                std::sqrt((last.rms * last.rms * last.windows + run.rms * run.rms * run.windows)
+                          / (last.windows + run.windows));
             last.windows += run.windows;
         } else {
             runs.push_back(run);
@@ -340,8 +340,8 @@ private Q_SLOTS:
                           wavFile(22050, 1, tones(22050, {{0.15, 1320}, {0.6, 440}}))));
         QVERIFY(writeFile(m_dir.filePath("long.wav"),
                           wavFile(22050, 1, tones(22050, {{0.15, 1320}, {2.85, 440}}))));
-        QVERIFY(writeFile(m_dir.filePath("other.wav"),
-                          wavFile(48000, 2, tones(48000, {{0.3, 880}}))));
+        QVERIFY(
+            writeFile(m_dir.filePath("other.wav"), wavFile(48000, 2, tones(48000, {{0.3, 880}}))));
         m_head = path("head.wav");
         m_headLong = path("headlong.wav");
         m_long = path("long.wav");
@@ -376,8 +376,10 @@ private Q_SLOTS:
     {
         // SDL installs its own SIGTERM handler only where the program has none; QtTest
         // has one, so the default comes back for this test.
-        struct sigaction saved{};
-        struct sigaction plain{};
+        struct sigaction saved
+        {};
+        struct sigaction plain
+        {};
         plain.sa_handler = SIG_DFL;
         QCOMPARE(sigaction(SIGTERM, &plain, &saved), 0);
 
@@ -389,7 +391,8 @@ private Q_SLOTS:
         QVERIFY(msSince(timer) < 50);
         sleepMs(800);
         // SDL's audio is up (the sound is heard below) and has left SIGTERM alone.
-        struct sigaction now{};
+        struct sigaction now
+        {};
         QCOMPARE(sigaction(SIGTERM, &saved, &now), 0);
         QVERIFY(now.sa_handler == SIG_DFL);
 
@@ -469,8 +472,8 @@ private Q_SLOTS:
         QVERIFY2(heard[0].seconds() + heard[1].seconds() <= played + kCutSlack,
                  describe(runs).c_str());
         // Silence from the cut to the next call.
-        const auto b = std::find_if(runs.begin(), runs.end(),
-                                    [](const Run &run) { return run.label == 'b'; });
+        const auto b =
+            std::find_if(runs.begin(), runs.end(), [](const Run &run) { return run.label == 'b'; });
         QVERIFY(b != runs.begin());
         QVERIFY2((b - 1)->label == '.' && (b - 1)->seconds() >= 0.15, describe(runs).c_str());
     }
@@ -484,9 +487,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(bad + "header.wav", good.left(30)));
         QVERIFY(writeFile(bad + "data.wav", good.left(good.size() / 2)));
         QVERIFY(writeFile(bad + "text.wav", "Ceci n'est pas un son.\n"));
-        QVERIFY(writeFile(bad + "riff.wav", QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunkjunk", 24)));
-        QVERIFY(writeFile(bad + "encoding.wav",
-                          wavHeader(22050, 1, 44100, 0x1234) + good.mid(44)));
+        QVERIFY(
+            writeFile(bad + "riff.wav", QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunkjunk", 24)));
+        QVERIFY(writeFile(bad + "encoding.wav", wavHeader(22050, 1, 44100, 0x1234) + good.mid(44)));
         // A pipe that nobody writes to: opening it for reading would wait for ever.
         QCOMPARE(::mkfifo(QFile::encodeName(bad + "pipe.wav").constData(), 0600), 0);
         const std::vector<std::string> paths = {
@@ -574,9 +577,9 @@ private Q_SLOTS:
 
         // A call that waited for the load would take about as long as the load.
         const double bound = std::max(m_bigLoadMs / 4, 5.0);
-        QVERIFY2(callMs < bound, qPrintable(QStringLiteral("suona took %1 ms, load %2 ms")
-                                                .arg(callMs)
-                                                .arg(m_bigLoadMs)));
+        QVERIFY2(callMs < bound,
+                 qPrintable(
+                     QStringLiteral("suona took %1 ms, load %2 ms").arg(callMs).arg(m_bigLoadMs)));
         QVERIFY2(secondMs < bound, qPrintable(QString::number(secondMs)));
         // The newer call plays; the big file is never heard.
         const auto runs = runsOf(out);

@@ -145,7 +145,8 @@ private Q_SLOTS:
         const QString script = QStringLiteral(TERVANE_SOURCE_DIR "/tools/make_sounds.sh");
         for (const char *run : {"one", "two"}) {
             QProcess process;
-            process.start(QStringLiteral("/bin/bash"), {script, dir.filePath(QString::fromLatin1(run))});
+            process.start(QStringLiteral("/bin/bash"),
+                          {script, dir.filePath(QString::fromLatin1(run))});
             QVERIFY(process.waitForFinished(60000));
             QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
                      process.readAllStandardError().constData());
@@ -156,8 +157,8 @@ private Q_SLOTS:
         made.sort();
         QCOMPARE(made, wanted);
 
-        const bool sameTools = versionOf(espeak).contains(kEspeakVersion)
-                               && versionOf(sox).contains(kSoxVersion);
+        const bool sameTools =
+            versionOf(espeak).contains(kEspeakVersion) && versionOf(sox).contains(kSoxVersion);
         for (const QString &name : wanted) {
             const QByteArray one = contentsOf(dir.filePath("one/" + name));
             QVERIFY2(one == contentsOf(dir.filePath("two/" + name)), qPrintable(name));

@@ -81,21 +81,22 @@ void TestWindowBoxes::convention_data()
     QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<QMessageBox::Icon>("icon");
 
-    QTest::newRow("no title, no icon") << "Click sur la Roumanie" << 0 << "" << "Tervane"
-                                       << QMessageBox::NoIcon;
-    QTest::newRow("no title, exclamation") << "Attention" << 48 << "" << "Tervane"
-                                           << QMessageBox::Warning;
+    QTest::newRow("no title, no icon") << "Click sur la Roumanie" << 0 << ""
+                                       << "Tervane" << QMessageBox::NoIcon;
+    QTest::newRow("no title, exclamation") << "Attention" << 48 << ""
+                                           << "Tervane" << QMessageBox::Warning;
     QTest::newRow("own title, exclamation")
-        << QStringLiteral("Votre \u00e9preuve finit si vous d\u00e9passez les 20 erreurs...")
-        << 48 << "Attention" << "Attention" << QMessageBox::Warning;
+        << QStringLiteral("Votre \u00e9preuve finit si vous d\u00e9passez les 20 erreurs...") << 48
+        << "Attention"
+        << "Attention" << QMessageBox::Warning;
     QTest::newRow("own title, no icon") << "To the next challenge!" << 0 << "Fine del gioco"
                                         << "Fine del gioco" << QMessageBox::NoIcon;
-    QTest::newRow("blanks at both ends") << "        EXACT  " << 0 << "" << "Tervane"
-                                         << QMessageBox::NoIcon;
-    QTest::newRow("double blank inside") << "Celui-ci  est le Royaume-Uni" << 0 << "" << "Tervane"
-                                         << QMessageBox::NoIcon;
-    QTest::newRow("markup shown as typed") << "<b>Malte</b> & Chypre" << 0 << "" << "Tervane"
-                                           << QMessageBox::NoIcon;
+    QTest::newRow("blanks at both ends") << "        EXACT  " << 0 << ""
+                                         << "Tervane" << QMessageBox::NoIcon;
+    QTest::newRow("double blank inside") << "Celui-ci  est le Royaume-Uni" << 0 << ""
+                                         << "Tervane" << QMessageBox::NoIcon;
+    QTest::newRow("markup shown as typed") << "<b>Malte</b> & Chypre" << 0 << ""
+                                           << "Tervane" << QMessageBox::NoIcon;
 }
 
 void TestWindowBoxes::convention()

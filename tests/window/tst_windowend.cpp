@@ -19,8 +19,8 @@ namespace {
 // Label61, Sweden: a wrong answer for every state asked here.
 const QPoint s_sweden = pixel(4500, 2000);
 const QString s_swedenText = QStringLiteral("Celle-ci est la Su\u00e8de");
-const QString s_gameOverText = QStringLiteral(
-    "Mi dispiace hai superato la soglia dei 20 errori... La tua gara \u00e8 finita");
+const QString s_gameOverText =
+    QStringLiteral("Mi dispiace hai superato la soglia dei 20 errori... La tua gara \u00e8 finita");
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject

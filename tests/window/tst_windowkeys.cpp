@@ -77,8 +77,7 @@ void TestWindowKeys::tabOrder_data()
     QTest::newRow("Tab") << false << false
                          << QStringList{"Text1", "Command3", "Command2", "Picture2", "Text1"};
     QTest::newRow("Shift+Tab") << false << true
-                               << QStringList{"Text1", "Picture2", "Command2", "Command3",
-                                              "Text1"};
+                               << QStringList{"Text1", "Picture2", "Command2", "Command3", "Text1"};
     QTest::newRow("Tab, Command2 hidden")
         << true << false << QStringList{"Picture2", "Text1", "Command3", "Picture2"};
     QTest::newRow("Shift+Tab, Command2 hidden")
@@ -124,15 +123,14 @@ void TestWindowKeys::keys_data()
     QTest::addColumn<Qt::Key>("pressed");
     QTest::addColumn<QString>("outcome");
 
-    QTest::newRow("Enter on Text1 at the start") << false << 0 << "Text1" << Qt::Key_Return
-                                                 << "press";
+    QTest::newRow("Enter on Text1 at the start")
+        << false << 0 << "Text1" << Qt::Key_Return << "press";
     QTest::newRow("keypad Enter on Text1") << false << 0 << "Text1" << Qt::Key_Enter << "press";
     QTest::newRow("space on Text1") << false << 0 << "Text1" << Qt::Key_Space << "nothing";
     QTest::newRow("Escape on Text1") << false << 0 << "Text1" << Qt::Key_Escape << "nothing";
     QTest::newRow("Enter on Command3") << false << 1 << "Command3" << Qt::Key_Return << "exit";
     QTest::newRow("space on Command3") << false << 1 << "Command3" << Qt::Key_Space << "exit";
-    QTest::newRow("Escape on Command3") << false << 1 << "Command3" << Qt::Key_Escape
-                                        << "nothing";
+    QTest::newRow("Escape on Command3") << false << 1 << "Command3" << Qt::Key_Escape << "nothing";
     QTest::newRow("Enter on Command2") << false << 2 << "Command2" << Qt::Key_Return << "press";
     QTest::newRow("space on Command2") << false << 2 << "Command2" << Qt::Key_Space << "press";
     QTest::newRow("Enter on Picture2") << false << 3 << "Picture2" << Qt::Key_Return << "press";

@@ -129,8 +129,7 @@ void TestWindowLayout::frame()
     QCOMPARE(rectIn(form.client(), &form), QRect(0, form.menuBar()->height(), 839, 544));
     QCOMPARE(form.size(), QSize(839, form.menuBar()->height() + 544));
 
-    const QString title =
-        QString(48, QLatin1Char(' '))
+    const QString title = QString(48, QLatin1Char(' '))
         + QStringLiteral("Voyage parmi les \u00e9tats de notre splendide patrie tervane");
     QVERIFY2(form.windowTitle().startsWith(title), qPrintable(form.windowTitle()));
     QVERIFY2(form.windowTitle().size() > title.size(), "a credit follows the title");
@@ -176,8 +175,8 @@ void TestWindowLayout::geometry_data()
     QTest::newRow("Image1(0)") << "Image1(0)" << false << twips(0, -120, 12960, 2865);
     QTest::newRow("Image1(1)") << "Image1(1)" << false << twips(0, 2520, 12960, 2865);
     QTest::newRow("Image1(2)") << "Image1(2)" << false << twips(0, 5400, 12960, 2865);
-    QTest::newRow("Text1 below the client area") << "Text1" << false
-                                                 << twips(4800, 10800, 420, 150);
+    QTest::newRow("Text1 below the client area")
+        << "Text1" << false << twips(4800, 10800, 420, 150);
     QTest::newRow("Label42") << "Label42" << true << twips(0, 120, 2775, 495);
     QTest::newRow("lblreg, empty at the start") << "lblreg" << true << twips(2640, 0, 1455, 420);
 }
@@ -190,8 +189,8 @@ void TestWindowLayout::geometry()
 
     const QWidget *widget = control(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
-    const QWidget *container = onBoard ? static_cast<QWidget *>(m_run->form.picture2()->surface())
-                                       : m_run->form.client();
+    const QWidget *container =
+        onBoard ? static_cast<QWidget *>(m_run->form.picture2()->surface()) : m_run->form.client();
     QVERIFY(container->isAncestorOf(widget));
     QCOMPARE(rectIn(widget, container), expected);
     QVERIFY(widget->isVisible() || name == QLatin1String("Text1"));
@@ -205,20 +204,28 @@ void TestWindowLayout::text_data()
     QTest::addColumn<QRgb>("colour");
     QTest::addColumn<bool>("centred");
 
-    QTest::newRow("Label42") << "Label42" << QStringLiteral("\u00c9tat \u00e0 d\u00e9couvrir")
-                             << 24 << QRgb(0x0000ff) << false;
-    QTest::newRow("Label74") << "Label74" << "Corlindo" << 37 << s_green << true;
-    QTest::newRow("Label85") << "Label85" << "Tervana" << 37 << s_green << false;
-    QTest::newRow("Label86") << "Label86" << "Happy Birthday" << 37 << s_green << true;
-    QTest::newRow("Label45") << "Label45" << "EXACTS" << 37 << s_green << false;
-    QTest::newRow("lblpunti") << "lblpunti" << "0" << 48 << QRgb(0xffff00) << true;
-    QTest::newRow("Label44") << "Label44" << "ERREURS" << 37 << QRgb(0xc000c0) << false;
-    QTest::newRow("lblerrori") << "lblerrori" << "0" << 48 << QRgb(0xc000c0) << false;
+    QTest::newRow("Label42") << "Label42" << QStringLiteral("\u00c9tat \u00e0 d\u00e9couvrir") << 24
+                             << QRgb(0x0000ff) << false;
+    QTest::newRow("Label74") << "Label74"
+                             << "Corlindo" << 37 << s_green << true;
+    QTest::newRow("Label85") << "Label85"
+                             << "Tervana" << 37 << s_green << false;
+    QTest::newRow("Label86") << "Label86"
+                             << "Happy Birthday" << 37 << s_green << true;
+    QTest::newRow("Label45") << "Label45"
+                             << "EXACTS" << 37 << s_green << false;
+    QTest::newRow("lblpunti") << "lblpunti"
+                              << "0" << 48 << QRgb(0xffff00) << true;
+    QTest::newRow("Label44") << "Label44"
+                             << "ERREURS" << 37 << QRgb(0xc000c0) << false;
+    QTest::newRow("lblerrori") << "lblerrori"
+                               << "0" << 48 << QRgb(0xc000c0) << false;
     QTest::newRow("Command2") << "Command2"
                               << QStringLiteral("Cliquez-moi pour voyager parmi les \u00e9tats de "
                                                 "notre bien-aim\u00e9e tervane")
                               << 21 << QRgb(0x000000) << true;
-    QTest::newRow("Command3") << "Command3" << "EXIT" << 37 << QRgb(0x000000) << true;
+    QTest::newRow("Command3") << "Command3"
+                              << "EXIT" << 37 << QRgb(0x000000) << true;
 }
 
 void TestWindowLayout::text()
@@ -290,7 +297,7 @@ void TestWindowLayout::stacking()
     };
 
     const QList<const char *> front{"Command2", "Command3", "Picture2", "Text1"};
-    const QList<const char *> labels{"Label86", "Label85",  "Label74",  "lblpunti",
+    const QList<const char *> labels{"Label86", "Label85", "Label74",  "lblpunti",
                                      "Label45", "Label44", "lblerrori"};
     const QList<const char *> banners{"Image1(0)", "Image1(2)", "Image1(1)"};
     for (const char *name : front + labels + banners) {
@@ -413,8 +420,8 @@ void TestWindowLayout::buttonPictures()
     // The car picture stands whole on Command2's face, centred across it, above the
     // caption, its transparent pixels showing the cyan face.
     tervane::PictureButton *command2 = m_run->form.command2();
-    const QImage car = QImage(QStringLiteral(":/assets/car.ico")).convertToFormat(
-        QImage::Format_ARGB32);
+    const QImage car =
+        QImage(QStringLiteral(":/assets/car.ico")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(car.size(), QSize(32, 32));
     const QImage face = command2->grab().toImage();
     const auto carAt = [&](int left, int top) {
@@ -442,8 +449,7 @@ void TestWindowLayout::buttonPictures()
     // Inside the two-pixel bevel, whose dark edge runs down the whole right side.
     const QRect inside = face.rect().adjusted(2, 2, -2, -2);
     const QRect below = inside.adjusted(0, place.bottom() + 1 - inside.top(), 0, 0);
-    const int captionInk = countColour(face, inside, 0x000000)
-                           - countColour(face, place, 0x000000);
+    const int captionInk = countColour(face, inside, 0x000000) - countColour(face, place, 0x000000);
     QVERIFY(captionInk > 100);
     QCOMPARE(countColour(face, below, 0x000000), captionInk);
 

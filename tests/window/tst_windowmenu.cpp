@@ -210,8 +210,9 @@ void TestWindowMenu::instructions()
     const QList<SeenBox> seen = m_run->closer.seen.mid(boxes);
     QCOMPARE(seen.size(), 2);
     for (const SeenBox &box : seen) {
-        QCOMPARE(box.text, QStringLiteral("Votre \u00e9preuve finit si vous d\u00e9passez les 20 "
-                                          "erreurs..."));
+        QCOMPARE(box.text,
+                 QStringLiteral("Votre \u00e9preuve finit si vous d\u00e9passez les 20 "
+                                "erreurs..."));
         QCOMPARE(box.title, QStringLiteral("Attention"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QVERIFY(box.okOnly);

@@ -50,8 +50,7 @@ struct PointerLook
 const QHash<QString, PointerLook> &pointerLooks()
 {
     static const QHash<QString, PointerLook> looks{
-        {"area",
-         {":/assets/area_pointer.ico", {{0, 0}, {30, 19}}, {{31, 0}, {0, 20}, {16, 31}}}},
+        {"area", {":/assets/area_pointer.ico", {{0, 0}, {30, 19}}, {{31, 0}, {0, 20}, {16, 31}}}},
         {"board", {":/assets/board_pointer.ico", {{16, 16}}, {{0, 0}, {31, 31}}}},
         {"exit", {":/assets/exit_pointer.ico", {{16, 16}}, {{0, 0}, {31, 0}}}},
         {"window", {":/assets/window_pointer.ico", {{0, 0}, {31, 31}, {16, 16}}, {}}},
@@ -168,7 +167,7 @@ void TestWindowQuestion::pressAnnouncesInOrder()
 void TestWindowQuestion::boardClicks_data()
 {
     QTest::addColumn<QPoint>("twips");
-    QTest::addColumn<int>("asked"); // the state of the question open, 0 for none
+    QTest::addColumn<int>("asked");   // the state of the question open, 0 for none
     QTest::addColumn<QString>("box"); // null: the click does nothing
     QTest::addColumn<bool>("right");
 
@@ -178,31 +177,29 @@ void TestWindowQuestion::boardClicks_data()
 
     QTest::newRow("Label90 in front of Label50(0)")
         << QPoint(3965, 5600) << 13 << QStringLiteral("Celle-ci est la Slov\u00e9nie") << false;
-    QTest::newRow("Label64 in front of Label37") << QPoint(1900, 3900) << 0
-                                                 << "Celui-ci  est le Royaume-Uni" << false;
+    QTest::newRow("Label64 in front of Label37")
+        << QPoint(1900, 3900) << 0 << "Celui-ci  est le Royaume-Uni" << false;
     QTest::newRow("Label59 in front of Label31") << QPoint(5600, 1700) << 0 << finland << false;
     QTest::newRow("Label31 alone") << QPoint(5700, 1700) << 0 << finland + ' ' << false;
     QTest::newRow("Label60, one pixel row, under the longest caption")
         << QPoint(5400, 485) << 7 << finland << false;
-    QTest::newRow("lblreg one pixel above Label60") << QPoint(5400, 470) << 7 << QString()
-                                                    << false;
-    QTest::newRow("Label30 below the longest caption") << QPoint(5200, 610) << 7 << finland
-                                                       << false;
-    QTest::newRow("Label67 over Label66 passes the click on") << QPoint(2475, 4875) << 0
-                                                              << france << false;
+    QTest::newRow("lblreg one pixel above Label60") << QPoint(5400, 470) << 7 << QString() << false;
+    QTest::newRow("Label30 below the longest caption")
+        << QPoint(5200, 610) << 7 << finland << false;
+    QTest::newRow("Label67 over Label66 passes the click on")
+        << QPoint(2475, 4875) << 0 << france << false;
     QTest::newRow("Label67 over no hit area") << QPoint(2700, 4850) << 0 << QString() << false;
     QTest::newRow("Label68 in front of Label67") << QPoint(2500, 5100) << 0 << france << false;
-    QTest::newRow("Label69 over Label17 passes the click on") << QPoint(2100, 6075) << 0
-                                                              << france << false;
+    QTest::newRow("Label69 over Label17 passes the click on")
+        << QPoint(2100, 6075) << 0 << france << false;
     QTest::newRow("Label69 over no hit area") << QPoint(1950, 6045) << 0 << QString() << false;
     QTest::newRow("Label70 in front of Label69") << QPoint(2100, 6005) << 0 << france << false;
     QTest::newRow("the bare board") << QPoint(100, 100) << 0 << QString() << false;
     QTest::newRow("Label42's text") << QPoint(300, 300) << 13 << QString() << false;
-    QTest::newRow("the last pixel of Label82") << QPoint(4200, 8040) << 0
-                                               << "Celle-ci est Malte" << false;
-    QTest::newRow("Label61 while Italy is asked") << QPoint(4500, 2000) << 13
-                                                  << QStringLiteral("Celle-ci est la Su\u00e8de")
-                                                  << false;
+    QTest::newRow("the last pixel of Label82")
+        << QPoint(4200, 8040) << 0 << "Celle-ci est Malte" << false;
+    QTest::newRow("Label61 while Italy is asked")
+        << QPoint(4500, 2000) << 13 << QStringLiteral("Celle-ci est la Su\u00e8de") << false;
     QTest::newRow("Label53 while Italy is asked")
         << QPoint(4200, 5340) << 13 << QStringLiteral("Celle-ci est l'Autriche") << false;
     QTest::newRow("Label51, Italy asked") << QPoint(3420, 5820) << 13 << exact << true;
@@ -365,14 +362,12 @@ void TestWindowQuestion::pointer()
     const QImage image = shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(32, 32));
     for (const QPoint &p : look.opaque) {
-        QVERIFY2(qAlpha(image.pixel(p)) == 255, qPrintable(QStringLiteral("%1,%2 shows")
-                                                               .arg(p.x())
-                                                               .arg(p.y())));
+        QVERIFY2(qAlpha(image.pixel(p)) == 255,
+                 qPrintable(QStringLiteral("%1,%2 shows").arg(p.x()).arg(p.y())));
     }
     for (const QPoint &p : look.transparent) {
-        QVERIFY2(qAlpha(image.pixel(p)) == 0, qPrintable(QStringLiteral("%1,%2 is clear")
-                                                             .arg(p.x())
-                                                             .arg(p.y())));
+        QVERIFY2(qAlpha(image.pixel(p)) == 0,
+                 qPrintable(QStringLiteral("%1,%2 is clear").arg(p.x()).arg(p.y())));
     }
     // The icon's own colours where the pointer shows; black in the icon where it is clear.
     const QImage icon = iconImage(look.resource);

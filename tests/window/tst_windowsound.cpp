@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kRate = tervane::SdlSound::kDeviceRate;
 constexpr int kChannels = tervane::SdlSound::kDeviceChannels;
-constexpr int kLoud = 2000;  // a sample above: sound
-constexpr int kQuiet = 300;  // every sample at most: silence
+constexpr int kLoud = 2000; // a sample above: sound
+constexpr int kQuiet = 300; // every sample at most: silence
 
 // The window looks for its sound folder beside the running executable; the build keeps
 // the one folder at its root. Hands each call on to the real player, from that folder.
@@ -109,8 +109,8 @@ void TestWindowSound::answerSound()
         clickBoard(form, pixel(twips.x(), twips.y()));
         QCOMPARE(closer.seen.size(), 2);
         QTest::qWait(500);
-        QCOMPARE(sound.files.last(), heard ? QStringLiteral("Esatto.wav")
-                                           : QStringLiteral("Italia.wav"));
+        QCOMPARE(sound.files.last(),
+                 heard ? QStringLiteral("Esatto.wav") : QStringLiteral("Italia.wav"));
     }
     player.reset(); // the output is complete once the device is closed
 

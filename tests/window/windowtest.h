@@ -258,7 +258,7 @@ inline bool askState(Run &run, int state)
     const auto boxes = run.closer.seen.size();
     clickCentre(run.form.command2());
     return run.closer.seen.size() == boxes + 1 && !run.form.command2()->isVisible()
-           && run.form.game().reg() == state;
+        && run.form.game().reg() == state;
 }
 
 // The codes with which the program's loop returns when the program did not end.
@@ -299,8 +299,7 @@ inline int runProgram(const tervane::Form1 &form, const std::function<void()> &s
     });
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &context,
-                     [] { QCoreApplication::exit(kHung); });
+    QObject::connect(&deadline, &QTimer::timeout, &context, [] { QCoreApplication::exit(kHung); });
     QTimer::singleShot(0, &context, [&] {
         script();
         scriptDone = true;
