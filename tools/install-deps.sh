@@ -7,7 +7,8 @@
 set -euo pipefail
 
 play=(cmake make g++ pkg-config qt6-base-dev libsdl2-dev libxcb1-dev fonts-liberation2)
-test=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox espeak-ng python3-xlib python3-numpy)
+test=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox espeak-ng python3-xlib python3-numpy
+      clang-format shellcheck pyflakes3)
 
 case "${1:-play}" in
     play) wanted=("${play[@]}") ;;
