@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh play
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVANE_WARNINGS_FATAL=OFF
 cmake --build build -j"$(nproc)"
 exec ./build/tervane

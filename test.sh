@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERVANE_WARNINGS_FATAL=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"

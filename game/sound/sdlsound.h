@@ -41,7 +41,7 @@ public:
 
     // Cuts off any sound at once and drops a call still loading. A later call plays as
     // usual.
-    void stop();
+    void stop() override;
 
 private:
     void run();
