@@ -29,14 +29,16 @@ import sys
 import tempfile
 import time
 
-import e2elib as e
-from e2elib import check
+import driver
+import layout
+import recording
+from common import Fail, check, log, main
 
 # How long the event thread may take to answer a key or a click with its box, however
 # busy the machine: far above what the game needs, far below a thread stuck on a file.
 LATENCY = 1.5
 HUGE = 100 * 1024 * 1024
-STATE_FILES = [st[2] for st in e.STATES]
+STATE_FILES = [st[2] for st in layout.STATES]
 
 
 def good(name):
@@ -51,7 +53,7 @@ def prepare(s, case):
         parent = tempfile.mkdtemp(prefix="tervane-e2e-", suffix=" Jeu G\u00e9ographie \u00e9",
                                   dir="/tmp")
         s.extra_dirs.append(parent)
-        return s.install(parent), good(e.START_SOUND), ("voice",), good(e.RIGHT_SOUND)
+        return s.install(parent), good(layout.START_SOUND), ("voice",), good(layout.RIGHT_SOUND)
     if case == "missing":
         return s.install(sounds=False), ("silent",), ("silent",), ("silent",)
 
@@ -63,31 +65,31 @@ def prepare(s, case):
             write(os.path.join(sounds, name))
 
     if case == "empty":
-        each([e.START_SOUND] + STATE_FILES, lambda p: open(p, "wb").close())
-        return folder, ("silent",), ("silent",), good(e.RIGHT_SOUND)
+        each([layout.START_SOUND] + STATE_FILES, lambda p: open(p, "wb").close())
+        return folder, ("silent",), ("silent",), good(layout.RIGHT_SOUND)
     if case == "truncated":
         def cut(path):
             size = os.path.getsize(path)
             os.truncate(path, 44 + (size - 44) // 2)
-        each(STATE_FILES + [e.RIGHT_SOUND], cut)
-        return folder, good(e.START_SOUND), ("silent",), ("silent",)
+        each(STATE_FILES + [layout.RIGHT_SOUND], cut)
+        return folder, good(layout.START_SOUND), ("silent",), ("silent",)
     if case == "text":
         each(STATE_FILES, lambda p: open(p, "w").write(
             "Ceci n'est pas un son, seulement du texte.\n" * 20))
-        return folder, good(e.START_SOUND), ("silent",), good(e.RIGHT_SOUND)
+        return folder, good(layout.START_SOUND), ("silent",), good(layout.RIGHT_SOUND)
     if case == "huge":
         # The start sound repeats itself, every state's file (one file under 27 names)
         # repeats the voice of "Cipro.wav": two patterns that the recording tells apart.
-        rate, start = e.read_wav(os.path.join(sounds, e.START_SOUND))
-        _, voice = e.read_wav(os.path.join(sounds, "Cipro.wav"))
-        e.write_big_wav(os.path.join(sounds, e.START_SOUND), rate, start, HUGE)
+        rate, start = recording.read_wav(os.path.join(sounds, layout.START_SOUND))
+        _, voice = recording.read_wav(os.path.join(sounds, "Cipro.wav"))
+        recording.write_big_wav(os.path.join(sounds, layout.START_SOUND), rate, start, HUGE)
         big = os.path.join(s.work, "big-state.wav")
-        e.write_big_wav(big, rate, voice, HUGE)
+        recording.write_big_wav(big, rate, voice, HUGE)
         for name in STATE_FILES:
             os.remove(os.path.join(sounds, name))
             os.link(big, os.path.join(sounds, name))
-        return folder, ("pattern", e.START_SOUND), ("pattern", "Cipro.wav"), good(e.RIGHT_SOUND)
-    raise e.Fail("unknown case %r" % case)
+        return folder, ("pattern", layout.START_SOUND), ("pattern", "Cipro.wav"), good(layout.RIGHT_SOUND)
+    raise Fail("unknown case %r" % case)
 
 
 def expect(s, what, since, moment):
@@ -100,24 +102,24 @@ def expect(s, what, since, moment):
               "nothing is heard %s (%s)" % (moment, s.describe_recording(since)))
     elif kind == "good":
         s.wait_heard(what[1], since)
-        e.log("ok: %s is heard %s" % (what[1], moment))
+        log("ok: %s is heard %s" % (what[1], moment))
     elif kind == "pattern":
         s.wait_heard(what[1], since)
-        e.log("ok: the huge file is heard %s" % moment)
+        log("ok: the huge file is heard %s" % moment)
     return time.monotonic()
 
 
 def test():
     tervane, captionmask, case = sys.argv[1:4]
-    with e.Session(tervane, captionmask) as s:
+    with driver.Session(tervane, captionmask) as s:
         folder, at_start, at_question, at_right = prepare(s, case)
-        game, base = e.open_game(s, folder)
+        game, base = driver.open_game(s, folder)
         shown = time.monotonic() - game.started
         check(shown < 10, "the window is shown %.1f s after the start" % shown)
         expect(s, at_start, game.started, "at the start")
         time.sleep(0.3)
 
-        state, pressed, _ = e.ask(game, base, expect_sound=at_question == ("voice",),
+        state, pressed, _ = driver.ask(game, base, expect_sound=at_question == ("voice",),
                                   latency=LATENCY)
         if at_question != ("voice",):
             question_heard = expect(s, at_question, pressed, "for the question")
@@ -125,20 +127,20 @@ def test():
             # The state's sound cut the start sound short: once the state's file is
             # heard, the start sound's pattern never comes back.
             time.sleep(2.5)
-            check(s.absent_since(question_heard, e.START_SOUND),
+            check(s.absent_since(question_heard, layout.START_SOUND),
                   "the state's sound cut off the huge start sound")
 
-        closed = e.answer_right(game, base, state, latency=LATENCY)
+        closed = driver.answer_right(game, base, state, latency=LATENCY)
         right_heard = expect(s, at_right, closed, "after the right answer")
         if case == "huge":
             time.sleep(1.5)
             check(s.absent_since(right_heard, "Cipro.wav"),
-                  "%s cut off the huge state's sound" % e.RIGHT_SOUND)
+                  "%s cut off the huge state's sound" % layout.RIGHT_SOUND)
         if case == "missing":
             check(s.silent_since(game.started),
                   "the whole game is silent (%s)" % s.describe_recording(game.started))
-        e.end_by_exit(game)
+        driver.end_by_exit(game)
 
 
 if __name__ == "__main__":
-    sys.exit(e.main(test))
+    sys.exit(main(test))

@@ -26,31 +26,32 @@ import signal
 import sys
 import time
 
-import e2elib as e
-from e2elib import check
+import driver
+import layout
+from common import check, main
 
 
 def exit_case(s, game, base):
-    game.click_window(*e.INSTRUCTIONS_ENTRY)
-    box = game.wait_box(e.INSTRUCTIONS_TITLE)
+    game.click_window(*layout.INSTRUCTIONS_ENTRY)
+    box = game.wait_box(layout.INSTRUCTIONS_TITLE)
     game.close_box(box, "Escape")
     check(game.car_shown(game.shot()) is True and game.running(),
           "after the instructions box the game goes on as before")
-    e.ask(game, base)
-    e.end_by_exit(game)
+    driver.ask(game, base)
+    driver.end_by_exit(game)
 
 
 def close_case(s, game, base):
     game.focus_main()
     game.key("Return")
-    box = game.wait_box(e.APP_TITLE)
+    box = game.wait_box(layout.APP_TITLE)
     s.x.send_delete(game.main[0])
     time.sleep(1.0)
     check(game.running() and game.boxes() == [box],
           "the close button does nothing while a box is open")
     game.close_box(box, "Return")
     game.wait_car(False)
-    e.identify(game, base)
+    driver.identify(game, base)
     s.x.send_delete(game.main[0])
     game.check_ended(how=" on WM_DELETE_WINDOW")
 
@@ -59,7 +60,7 @@ def sigterm_case(s, game, base):
     game.focus_main()
     pressed = time.monotonic()
     game.key("Return")
-    game.wait_box(e.APP_TITLE)
+    game.wait_box(layout.APP_TITLE)
     s.wait_state_sound(pressed)
     os.kill(game.pid, signal.SIGTERM)
     game.check_ended(timeout=5, allowed=(0, -signal.SIGTERM), how=" on SIGTERM")
@@ -70,10 +71,10 @@ CASES = {"exit": exit_case, "close": close_case, "sigterm": sigterm_case}
 
 def test():
     tervane, captionmask, case = sys.argv[1:4]
-    with e.Session(tervane, captionmask) as s:
-        game, base = e.open_game(s, s.install())
+    with driver.Session(tervane, captionmask) as s:
+        game, base = driver.open_game(s, s.install())
         CASES[case](s, game, base)
 
 
 if __name__ == "__main__":
-    sys.exit(e.main(test))
+    sys.exit(main(test))

@@ -28,8 +28,9 @@ import time
 
 import numpy as np
 
-import e2elib as e
-from e2elib import check
+import driver
+import layout
+from common import check, log, main
 
 
 def xprop(game, *props):
@@ -41,9 +42,9 @@ def xprop(game, *props):
 def check_window(game):
     out = xprop(game, "_NET_WM_NAME")
     title = re.search(r'= "(.*)"$', out.strip()).group(1)
-    check(title.startswith(" " * e.BLANKS + e.TITLE),
-          "the title is 48 blanks, then %r, then a credit" % e.TITLE)
-    check(not title.startswith(" " * (e.BLANKS + 1)), "exactly 48 blanks open the title")
+    check(title.startswith(" " * layout.BLANKS + layout.TITLE),
+          "the title is 48 blanks, then %r, then a credit" % layout.TITLE)
+    check(not title.startswith(" " * (layout.BLANKS + 1)), "exactly 48 blanks open the title")
 
     info = subprocess.run(["xwininfo", "-display", game.s.display.name, "-id",
                            str(game.main[0])], stdout=subprocess.PIPE, timeout=10,
@@ -52,11 +53,11 @@ def check_window(game):
     height = int(re.search(r"Height: (\d+)", info).group(1))
     x = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
     y = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
-    check(width == e.CLIENT_W and height - game.menu_h == e.CLIENT_H,
+    check(width == layout.CLIENT_W and height - game.menu_h == layout.CLIENT_H,
           "the client area under the %d-pixel menu bar is %d x %d (window %d x %d)"
-          % (game.menu_h, e.CLIENT_W, e.CLIENT_H, width, height))
+          % (game.menu_h, layout.CLIENT_W, layout.CLIENT_H, width, height))
     check(12 <= game.menu_h <= 40, "the menu bar is one line high (%d px)" % game.menu_h)
-    check(abs(x - (e.SCREEN_W - width) // 2) <= 1 and abs(y - (e.SCREEN_H - height) // 2) <= 1,
+    check(abs(x - (layout.SCREEN_W - width) // 2) <= 1 and abs(y - (layout.SCREEN_H - height) // 2) <= 1,
           "the window is centred on the screen (at %d, %d)" % (x, y))
 
     hints = xprop(game, "WM_NORMAL_HINTS")
@@ -76,27 +77,27 @@ def check_window(game):
 
 def test():
     tervane, captionmask = sys.argv[1:3]
-    with e.Session(tervane, captionmask) as s:
+    with driver.Session(tervane, captionmask) as s:
         folder = s.install()
-        game, base = e.open_game(s, folder)
+        game, base = driver.open_game(s, folder)
         check_window(game)
-        s.wait_heard(e.START_SOUND, game.started)
+        s.wait_heard(layout.START_SOUND, game.started)
         asked = []
 
         # Three questions, each found at once; the first also takes one wrong click.
         errors = 0
         for question in range(3):
-            state, _, _ = e.ask(game, base)
+            state, _, _ = driver.ask(game, base)
             asked.append(state)
             if question == 0:
                 game.focus_main()
                 game.key("Return")
                 time.sleep(0.5)
                 check(not game.boxes(), "Enter does nothing while the car button is hidden")
-                other = next(n for n in e.STATE_NUMBERS if n != state)
+                other = next(n for n in layout.STATE_NUMBERS if n != state)
                 before = game.shot()
                 game.click_state(other)
-                box = game.wait_box(e.APP_TITLE)
+                box = game.wait_box(layout.APP_TITLE)
                 game.close_box(box, "Return")
                 errors += 1
                 time.sleep(0.2)
@@ -106,25 +107,25 @@ def test():
                       "a wrong click leaves the name on the map")
                 again = game.read_caption(after, base)[0]
                 check(again == state, "the question stays open after a wrong click")
-            closed = e.answer_right(game, base, state)
-            s.wait_heard(e.RIGHT_SOUND, closed)
-        e.log("states asked: %s" % [e.CAPTION[n].strip() for n in asked])
+            closed = driver.answer_right(game, base, state)
+            s.wait_heard(layout.RIGHT_SOUND, closed)
+        log("states asked: %s" % [layout.CAPTION[n].strip() for n in asked])
 
         # Wrong clicks up to the twentieth error, their boxes closed every way a box
         # can be closed; none but the twentieth ends the game.
         ways = ["Return", "Escape", "space", "close"]
-        others = [n for n in e.STATE_NUMBERS if n != asked[-1]]
+        others = [n for n in layout.STATE_NUMBERS if n != asked[-1]]
         while errors < 20:
             game.click_state(others[errors % len(others)])
-            box = game.wait_box(e.APP_TITLE)
+            box = game.wait_box(layout.APP_TITLE)
             game.close_box(box, ways[errors % len(ways)])
             errors += 1
             if errors == 19:
                 time.sleep(0.3)
                 check(game.running() and not game.boxes(),
                       "nineteen errors do not end the game")
-        over = game.wait_box(e.GAME_OVER_TITLE)
-        e.log("ok: the twentieth error opens the box %r" % e.GAME_OVER_TITLE)
+        over = game.wait_box(layout.GAME_OVER_TITLE)
+        log("ok: the twentieth error opens the box %r" % layout.GAME_OVER_TITLE)
         time.sleep(1.5)
         boxes = game.boxes()
         check(boxes == [over] and game.running(),
@@ -135,4 +136,4 @@ def test():
 
 
 if __name__ == "__main__":
-    sys.exit(e.main(test))
+    sys.exit(main(test))

@@ -24,8 +24,9 @@ import random
 import sys
 import time
 
-import e2elib as e
-from e2elib import check
+import driver
+import layout
+from common import Fail, check, log, main
 
 EVENTS = 5000
 SECONDS = 150
@@ -43,9 +44,9 @@ def pick(rng, game):
     if roll < 0.45:    # the map board
         return "click", ox + rng.randrange(0, 623), oy + rng.randrange(0, 543)
     if roll < 0.55:    # the right panel: car button, labels, EXIT button
-        return "click", ox + rng.randrange(623, e.CLIENT_W), oy + rng.randrange(0, e.CLIENT_H)
+        return "click", ox + rng.randrange(623, layout.CLIENT_W), oy + rng.randrange(0, layout.CLIENT_H)
     if roll < 0.60:    # the menu bar
-        return "click", wx + rng.randrange(0, e.CLIENT_W), wy + rng.randrange(0, game.menu_h)
+        return "click", wx + rng.randrange(0, layout.CLIENT_W), wy + rng.randrange(0, game.menu_h)
     if roll < 0.997:
         kind = rng.random()
         if kind < 0.2:
@@ -73,10 +74,10 @@ def play_one(s, folder, rng, budget, deadline):
 
     def watch():
         boxes = game.boxes()
-        over = [b for b in boxes if b[1] == e.GAME_OVER_TITLE]
+        over = [b for b in boxes if b[1] == layout.GAME_OVER_TITLE]
         game_over_boxes.update(b[0] for b in over)
         if len(game_over_boxes) > 1:
-            raise e.Fail("two game-over boxes in one game (%d at once)" % len(over))
+            raise Fail("two game-over boxes in one game (%d at once)" % len(over))
         now = time.monotonic()
         for box in boxes:
             since = first_seen.setdefault(box[0], now)
@@ -108,11 +109,11 @@ def play_one(s, folder, rng, budget, deadline):
         time.sleep(0.1)
     rc = game.wait_exit(10)
     if rc != 0:
-        raise e.Fail("a game ended with status %s after %d events; its output:\n%s"
+        raise Fail("a game ended with status %s after %d events; its output:\n%s"
                      % (rc, sent, game.output()[-2000:]))
     left = game.leftovers()
     if left:
-        raise e.Fail("a game left processes running: %s" % left)
+        raise Fail("a game left processes running: %s" % left)
     game.kill()
     return sent, bool(game_over_boxes)
 
@@ -122,9 +123,9 @@ def test():
     events = int(sys.argv[2]) if len(sys.argv) > 2 else EVENTS
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else SECONDS
     seed = int(os.environ.get("E2E_STRESS_SEED", str(int(time.time()))))
-    e.log("seed %d" % seed)
+    log("seed %d" % seed)
     rng = random.Random(seed)
-    with e.Session(tervane) as s:
+    with driver.Session(tervane) as s:
         folder = s.install()
         start = time.monotonic()
         deadline = start + seconds
@@ -134,7 +135,7 @@ def test():
             total += sent
             games += 1
             overs += over
-        e.log("%d events over %d games (%d ended at game over) in %.0f s"
+        log("%d events over %d games (%d ended at game over) in %.0f s"
               % (total, games, overs, time.monotonic() - start))
         check(total >= min(events, 1000),
               "the run sent %d random events, each game ending with status 0 and "
@@ -142,4 +143,4 @@ def test():
 
 
 if __name__ == "__main__":
-    sys.exit(e.main(test))
+    sys.exit(main(test))
