@@ -14,7 +14,7 @@ std::vector<BoardLabel> boardLabels(TwipRect lblreg)
     }
     labels.push_back({18, "Label69", LabelKind::Decor, {1920, 6000, 375, 135}, nullptr});
     labels.push_back({20, "Label67", LabelKind::Decor, {2400, 4800, 615, 495}, nullptr});
-    labels.push_back({34, "Label42", LabelKind::Caption, {0, 120, 2775, 495}, nullptr});
+    labels.push_back({34, "Label42", LabelKind::Caption, kLabel42Rect, nullptr});
     labels.push_back({35, "lblreg", LabelKind::Caption, lblreg, nullptr});
     std::stable_sort(labels.begin(), labels.end(),
                      [](const BoardLabel &a, const BoardLabel &b) { return a.place < b.place; });

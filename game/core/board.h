@@ -28,6 +28,9 @@ struct BoardLabel
     const HitArea *area; // set for kind HitArea only
 };
 
+// The rectangle of the caption "État à découvrir" at the board's top left.
+inline constexpr TwipRect kLabel42Rect{0, 120, 2775, 495};
+
 // Where the caption of the state to find stands; it grows right and down from here.
 inline constexpr int kLblregLeft = 2640;
 inline constexpr int kLblregTop = 0;

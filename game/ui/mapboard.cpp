@@ -13,7 +13,7 @@ namespace tervane {
 namespace {
 
 // The size of the map picture, which is the board's client area.
-constexpr QSize s_mapSize{619, 539};
+constexpr QSize kMapSize{619, 539};
 
 // A transparent caption of the board, which leaves clicks and the pointer to the board.
 QLabel *boardCaption(const QString &text, double points, const QColor &colour, QWidget *parent)
@@ -41,7 +41,7 @@ MapBoard::MapBoard(const QPixmap &map, const QCursor &boardPointer, const QCurso
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Picture2"));
-    setFixedSize(s_mapSize + QSize(2 * kBorder, 2 * kBorder));
+    setFixedSize(kMapSize + QSize(2 * kBorder, 2 * kBorder));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(boardPointer);
 
@@ -53,7 +53,7 @@ MapBoard::MapBoard(const QPixmap &map, const QCursor &boardPointer, const QCurso
     m_label42->setObjectName(QStringLiteral("Label42"));
     m_label42->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label42->setWordWrap(true);
-    m_label42->setGeometry(fromTwips(0, 120, 2775, 495));
+    m_label42->setGeometry(fromTwips(kLabel42Rect));
 
     m_lblreg = boardCaption(QString(), 24, QColor(0xff, 0x00, 0x00), m_surface);
     m_lblreg->setObjectName(QStringLiteral("lblreg"));
@@ -78,9 +78,10 @@ void MapBoard::setLblreg(const QString &caption)
 
 void MapBoard::paintEvent(QPaintEvent *)
 {
-    // The sunken edge: grey and dark grey above and left, white and light below and right.
+    // The sunken edge, two pixels on every side: grey and dark grey above and left, white
+    // and light below and right. QRect::right() and bottom() are the last pixel inside.
     QPainter painter(this);
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect outer = rect();
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawLine(outer.topLeft(), outer.topRight());
@@ -104,22 +105,10 @@ MapSurface::MapSurface(const QPixmap &map, const QCursor &boardPointer, const QC
     , m_areaPointer(areaPointer)
     , m_labels(boardLabels())
 {
-    setFixedSize(s_mapSize);
+    setFixedSize(kMapSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(m_boardPointer);
-    // The hit areas and the two look-alike labels lie on the board as named, transparent,
-    // mouse-transparent children, so the board's layout can be read like any other.
-    for (const BoardLabel &label : m_labels) {
-        if (label.kind == LabelKind::Caption) {
-            continue;
-        }
-        auto *child = new QWidget(this);
-        child->setObjectName(QString::fromUtf8(label.name.data(), qsizetype(label.name.size())));
-        child->setGeometry(fromTwips(label.rect));
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        child->setAttribute(Qt::WA_NoSystemBackground);
-    }
 }
 
 void MapSurface::setAreaHandler(std::function<void(const HitArea &)> handler)

@@ -11,8 +11,8 @@ namespace tervane {
 
 namespace {
 
-constexpr int s_bevel = 2;   // the raised or sunken edge, in pixels
-constexpr int s_padding = 4; // between the edge and the caption
+constexpr int kBevel = 2;   // the raised or sunken edge, in pixels
+constexpr int kPadding = 4; // between the edge and the caption
 
 // Draws the classic two-pixel 3-D edge of a push button.
 void drawBevel(QPainter &painter, const QRect &r, bool sunken)
@@ -59,8 +59,8 @@ void PictureButton::paintEvent(QPaintEvent *)
     const bool sunken = isDown();
     painter.fillRect(r, m_face);
 
-    const QRect content = r.adjusted(s_bevel + s_padding, s_bevel + s_padding,
-                                     -(s_bevel + s_padding), -(s_bevel + s_padding));
+    const QRect content = r.adjusted(kBevel + kPadding, kBevel + kPadding, -(kBevel + kPadding),
+                                     -(kBevel + kPadding));
     const int flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap;
     const QRect textRect = painter.fontMetrics().boundingRect(content, flags, text());
     const QPoint shift = sunken ? QPoint(1, 1) : QPoint(0, 0);
@@ -79,7 +79,7 @@ void PictureButton::paintEvent(QPaintEvent *)
         // A face too low for both: the picture centred on the face, the caption on it.
         place.moveCenter(r.center());
         painter.save();
-        painter.setClipRect(r.adjusted(s_bevel, s_bevel, -s_bevel, -s_bevel));
+        painter.setClipRect(r.adjusted(kBevel, kBevel, -kBevel, -kBevel));
         painter.drawPixmap(place.translated(shift), m_picture);
         painter.restore();
         painter.setPen(kColorBtnText);
@@ -90,7 +90,7 @@ void PictureButton::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
-        option.rect = r.adjusted(s_bevel + 1, s_bevel + 1, -(s_bevel + 1), -(s_bevel + 1));
+        option.rect = r.adjusted(kBevel + 1, kBevel + 1, -(kBevel + 1), -(kBevel + 1));
         option.backgroundColor = m_face;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
