@@ -4,13 +4,35 @@
 
 #include "tables.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <cmath>
 
 namespace tervane {
 
+namespace {
+
+// The face of every text of the game: Liberation Sans Regular, which has Arial's metrics
+// (lines of 43 px at 37 px), built into the program so that the layout holds where the
+// system has no such font. It is under the SIL Open Font License 1.1, whose notice the
+// font file carries in its own name table. Registered once, on first use.
+QString builtInFamily()
+{
+    static const QString kFamily = [] {
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("Arial") : families.first();
+    }();
+    return kFamily;
+}
+
+} // namespace
+
 QFont arialFont(double points)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(builtInFamily());
     font.setPixelSize(int(std::lround(points * 4.0 / 3.0)));
     font.setWeight(QFont::Normal);
     font.setItalic(false);

@@ -15,7 +15,8 @@ inline const QColor kColor3DLight{0xe3, 0xe3, 0xe3};
 inline const QColor kColorBtnText{0x00, 0x00, 0x00};
 
 // Arial at the given size in points, as it is drawn at 96 dots per inch whatever the
-// screen: points × 4/3 pixels, so the layout holds on every display.
+// screen: points × 4/3 pixels, so the layout holds on every display. The face is the
+// program's own copy of Liberation Sans, which has Arial's metrics.
 QFont arialFont(double points);
 
 // A rectangle given in twips, in pixels (15 twips to a pixel).
