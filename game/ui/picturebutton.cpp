@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +40,49 @@ double luminance(QRgb colour)
 double contrast(double a, double b)
 {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The pixels inside the face that lie under or around the letters of a caption drawn in
+// the middle of the face: what the caption is read against.
+std::vector<QPoint> captionGround(const QRect &face, const QRect &inside, const QFont &font,
+                                  const QString &text)
+{
+    QImage ink(face.size(), QImage::Format_Alpha8);
+    ink.fill(0);
+    {
+        QPainter painter(&ink);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(face, Qt::AlignCenter, text);
+    }
+    QImage near(face.size(), QImage::Format_Alpha8);
+    near.fill(0);
+    for (int y = 0; y < ink.height(); ++y) {
+        const uchar *row = ink.constScanLine(y);
+        for (int x = 0; x < ink.width(); ++x) {
+            if (row[x] == 0) {
+                continue;
+            }
+            for (int ny = std::max(0, y - kAround); ny <= std::min(y + kAround, near.height() - 1);
+                 ++ny) {
+                uchar *mark = near.scanLine(ny);
+                for (int nx = std::max(0, x - kAround);
+                     nx <= std::min(x + kAround, near.width() - 1); ++nx) {
+                    mark[nx] = 1;
+                }
+            }
+        }
+    }
+    std::vector<QPoint> ground;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar *row = near.constScanLine(y);
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (row[x] != 0) {
+                ground.emplace_back(x, y);
+            }
+        }
+    }
+    return ground;
 }
 
 // Draws the classic two-pixel 3-D edge of a push button.
@@ -132,65 +176,52 @@ int PictureButton::lowPictureTop(const QRect &face, const QRect &place) const
         && m_lowBand.picture == m_picture.cacheKey()) {
         return m_lowBand.top;
     }
-
-    // The caption's letters as they are drawn, and the pixels of the face around them.
-    QImage ink(size(), QImage::Format_ARGB32_Premultiplied);
-    ink.fill(Qt::transparent);
-    {
-        QPainter painter(&ink);
-        painter.setFont(font());
-        painter.setPen(kColorBtnText);
-        painter.drawText(face, Qt::AlignCenter, text());
-    }
     const QRect inside = face.adjusted(kBevel, kBevel, -kBevel, -kBevel);
-    std::vector<QPoint> ground;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            bool near = false;
-            for (int dy = -kAround; dy <= kAround && !near; ++dy) {
-                for (int dx = -kAround; dx <= kAround && !near; ++dx) {
-                    const QPoint at(x + dx, y + dy);
-                    near = ink.rect().contains(at) && qAlpha(ink.pixel(at)) != 0;
-                }
-            }
-            if (near) {
-                ground.emplace_back(x, y);
-            }
-        }
-    }
+    const std::vector<QPoint> ground = captionGround(face, inside, font(), text());
 
-    // Of the heights at which the picture touches the face, the one that shows most of it
-    // with every pixel of that ground in contrast with the caption; the nearest to the
-    // centre among equals, and the centre if none is readable.
-    const QImage picture = m_picture.toImage().scaled(place.size());
+    // Which pixels of the picture, and whether the face, the caption can stand on.
     const double caption = luminance(kColorBtnText.rgb());
-    const double faceLuminance = luminance(m_face.rgb());
-    const int centred = place.top();
-    int best = centred;
-    int bestShown = -1;
-    for (int top = inside.top() - place.height() + 1; top <= inside.bottom(); ++top) {
-        bool readable = true;
-        for (const QPoint &at : ground) {
-            const QPoint inPicture(at.x() - place.left(), at.y() - top);
-            const double behind = picture.rect().contains(inPicture)
-                ? luminance(picture.pixel(inPicture))
-                : faceLuminance;
-            if (contrast(caption, behind) < kLeastContrast) {
-                readable = false;
-                break;
-            }
-        }
-        if (!readable) {
-            continue;
-        }
-        const int shown =
-            std::min(inside.bottom() + 1, top + place.height()) - std::max(inside.top(), top);
-        if (shown > bestShown
-            || (shown == bestShown && std::abs(top - centred) < std::abs(best - centred))) {
-            best = top;
-            bestShown = shown;
+    const auto readable = [caption](QRgb behind) {
+        return contrast(caption, luminance(behind)) >= kLeastContrast;
+    };
+    const QImage picture =
+        m_picture.toImage().scaled(place.size()).convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> onPicture(std::size_t(picture.width()) * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            onPicture[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)] =
+                readable(row[x]);
         }
     }
+    const bool onFace = readable(m_face.rgb());
+
+    // The heights at which the picture shows on the face, those that show most of it
+    // first and the nearest to the centre among equals; the first at which the caption is
+    // readable on all its ground, or the centre if none is.
+    const int centred = place.top();
+    const auto shown = [&](int top) {
+        return std::min(inside.bottom() + 1, top + place.height()) - std::max(inside.top(), top);
+    };
+    std::vector<int> tops;
+    for (int top = inside.top() - place.height() + 1; top <= inside.bottom(); ++top) {
+        tops.push_back(top);
+    }
+    std::stable_sort(tops.begin(), tops.end(), [&](int a, int b) {
+        return shown(a) != shown(b) ? shown(a) > shown(b)
+                                    : std::abs(a - centred) < std::abs(b - centred);
+    });
+    const auto readableAt = [&](int top) {
+        return std::all_of(ground.begin(), ground.end(), [&](QPoint at) {
+            const QPoint in(at.x() - place.left(), at.y() - top);
+            return picture.rect().contains(in)
+                ? bool(onPicture[std::size_t(in.y()) * std::size_t(picture.width())
+                                 + std::size_t(in.x())])
+                : onFace;
+        });
+    };
+    const auto found = std::find_if(tops.begin(), tops.end(), readableAt);
+    const int best = found != tops.end() ? *found : centred;
     m_lowBand = {size(), text(), fontKey, m_picture.cacheKey(), best};
     return best;
 }

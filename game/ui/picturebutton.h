@@ -30,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The top of the picture on a face too low for both, place being the picture centred
+    // on the face: the band that shows most of the picture while the caption reaches
+    // kLeastContrast against every pixel under and around its letters.
     int lowPictureTop(const QRect &face, const QRect &place) const;
 
     // Where lowPictureTop() last placed the picture, and for what.
