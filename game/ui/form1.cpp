@@ -75,10 +75,8 @@ Form1::Form1(Sound &sound, Random &random, QWidget *parent)
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
-    // The menu font of the classic desktop, so that the five entries fit across.
-    QFont menuFont(QStringLiteral("Arial"));
-    menuFont.setPixelSize(12);
-    m_menuBar->setFont(menuFont);
+    // The menu font of the classic desktop (12 px), so that the five entries fit across.
+    m_menuBar->setFont(arialFont(9));
     m_menuBar->setStyleSheet(
         QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 3px 6px; }"));
     layout->setMenuBar(m_menuBar);
@@ -212,14 +210,16 @@ void Form1::start()
     }
     ensurePolished();
     adjustSize();
-    centre();
     winId();
     setSkipTaskbar(this);
-    show();
-    // The frame's size is known only once the window is shown, and under some window
-    // managers only a moment later.
+    // The frame's extents come from the window manager, before the window is mapped
+    // where it answers the request, or only once it has framed it.
+    m_frameWatch = watchFrameExtents(this, [this] { frameChanged(); });
     centre();
-    QTimer::singleShot(0, this, &Form1::centre);
+    show();
+    // A tool window kept off the task bar gets no keyboard on its own under several
+    // window managers: ask for it (Qt sends the request once the window is mapped).
+    askForKeyboard(this);
 }
 
 void Form1::centre()
@@ -228,10 +228,32 @@ void Form1::centre()
     if (screen == nullptr) {
         return;
     }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    if (frame.topLeft() != frameGeometry().topLeft()) {
-        move(frame.topLeft());
+    // In the X server's pixels, which are Qt's times the scale Qt draws at.
+    const qreal ratio = devicePixelRatioF();
+    const QRect area = screen->availableGeometry();
+    const QRect free(area.topLeft() * ratio, area.size() * ratio);
+    const QMargins frame = frameExtents(this).value_or(QMargins());
+    QRect outer(QPoint(), (size() * ratio).grownBy(frame));
+    outer.moveCenter(free.center());
+    m_placedAt = outer.topLeft() + QPoint(frame.left(), frame.top());
+    const auto now = isVisible() ? clientGeometry(this) : std::nullopt;
+    if (!now) {
+        setGeometry(QRect(m_placedAt / ratio, size()));
+    } else if (now->topLeft() != m_placedAt) {
+        // Past Qt, whose idea of the place can lag behind the manager's framing.
+        moveClientTo(this, m_placedAt);
+    }
+}
+
+void Form1::frameChanged()
+{
+    // Once the pupil has moved the window, it stays where it is.
+    if (m_ended) {
+        return;
+    }
+    const auto now = clientGeometry(this);
+    if (!isVisible() || (now && now->topLeft() == m_placedAt)) {
+        centre();
     }
 }
 
@@ -247,6 +269,11 @@ void Form1::msgBox(std::string_view text, int style, std::string_view title)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // Not every window manager gives the keyboard back to the window once its box
+    // has gone.
+    if (!m_ended) {
+        askForKeyboard(this);
+    }
 }
 
 void Form1::setLblreg(std::string_view caption)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -19,6 +20,7 @@ class QPlainTextEdit;
 
 namespace tervane {
 
+class FrameWatch;
 class MapBoard;
 class PictureButton;
 
@@ -71,8 +73,11 @@ protected:
 private:
     void buildPanel();
     void buildMenu();
-    // Puts the whole window, its frame included, in the middle of its screen.
+    // Puts the whole window, its frame included, in the middle of its screen's free
+    // area, with the frame the window manager has drawn (none until it says so).
     void centre();
+    // The frame has changed: centres again, unless the window was moved since.
+    void frameChanged();
     // Writes a counter's caption, and nothing when it already shows that text.
     static void setCounter(QLabel *label, std::string &shown, std::string_view caption);
 
@@ -91,6 +96,8 @@ private:
     std::string m_erroriText = "0"; // what lblerrori shows
     std::array<QLabel *, 3> m_image1{};
     QTimer m_timer1;
+    std::unique_ptr<FrameWatch> m_frameWatch;
+    QPoint m_placedAt;    // where centre() last put the window's client area
     bool m_ended = false; // set once by endProgram, never cleared
 };
 
