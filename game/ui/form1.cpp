@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tervane {
 
@@ -42,6 +45,27 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect
     label->setWordWrap(true);
     label->setGeometry(fromTwips(twips.x(), twips.y(), twips.width(), twips.height()));
     return label;
+}
+
+// Widens a message box so that a title bar shows its whole title beside the manager's
+// icon and buttons: at least kBoxMinWidth, and the title in bold with kTitleBarRoom to
+// spare. The box's own layout then lays its text and button out as before.
+void widenForTitle(QMessageBox &box)
+{
+    constexpr int kBoxMinWidth = 150;
+    constexpr int kTitleBarRoom = 120; // an icon, three buttons and their padding
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = std::max(
+        kBoxMinWidth, QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom);
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 const QColor s_green{0x00, 0xff, 0x00};
@@ -268,6 +292,7 @@ void Form1::msgBox(std::string_view text, int style, std::string_view title)
     box.setObjectName(QStringLiteral("msgBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    widenForTitle(box);
     box.exec();
     // Not every window manager gives the keyboard back to the window once its box
     // has gone.
