@@ -10,6 +10,12 @@ int main(int argc, char *argv[])
     // The menu bar lives in the window; asking the session bus for a global one only
     // slows the start.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // On a Wayland desktop the game runs through its X server (XWayland) where there is
+    // one: only there can the window open in the middle of the screen and stay out of
+    // the task bar. A platform the user chose stands.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tervane"));
     QApplication::setDesktopFileName(QStringLiteral("tervane"));
