@@ -34,15 +34,11 @@ QLabel *textLabel(QMessageBox *box)
 
 } // namespace
 
-class TestWindowBoxes : public QObject
+class TestWindowBoxes : public WindowTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void convention_data();
     void convention();
     void leadingBlanksIndent();
@@ -53,25 +49,7 @@ private Q_SLOTS:
     void noInputUnderBox();
 
 private:
-    std::unique_ptr<Run> m_run;
 };
-
-void TestWindowBoxes::initTestCase()
-{
-    // As in main(): the window is a tool window and ends the program itself.
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestWindowBoxes::init()
-{
-    m_run = std::make_unique<Run>();
-    QVERIFY(start(*m_run));
-}
-
-void TestWindowBoxes::cleanup()
-{
-    m_run.reset();
-}
 
 void TestWindowBoxes::convention_data()
 {

@@ -17,9 +17,9 @@ using namespace windowtest;
 namespace {
 
 // Label61, Sweden: a wrong answer for every state asked here.
-const QPoint s_sweden = pixel(4500, 2000);
-const QString s_swedenText = QStringLiteral("Celle-ci est la Su\u00e8de");
-const QString s_gameOverText =
+const QPoint kSweden = pixel(4500, 2000);
+const QString kSwedenText = QStringLiteral("Celle-ci est la Su\u00e8de");
+const QString kGameOverText =
     QStringLiteral("Mi dispiace hai superato la soglia dei 20 errori... La tua gara \u00e8 finita");
 
 // Counts the paint events a widget receives.
@@ -41,15 +41,11 @@ protected:
 
 } // namespace
 
-class TestWindowEnd : public QObject
+class TestWindowEnd : public WindowTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void scoreShownFromTheTickAfterThePrompt();
     void unchangedTextCostsNoRepaint();
     void gameOver_data();
@@ -64,31 +60,12 @@ private:
     // Clicks Sweden once the panel shows the errors counted so far.
     void wrongClickAfterTick();
     void checkEnded(int exitCode);
-
-    std::unique_ptr<Run> m_run;
 };
-
-void TestWindowEnd::initTestCase()
-{
-    // As in main(): the window is a tool window and ends the program itself.
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestWindowEnd::init()
-{
-    m_run = std::make_unique<Run>();
-    QVERIFY(start(*m_run));
-}
-
-void TestWindowEnd::cleanup()
-{
-    m_run.reset();
-}
 
 void TestWindowEnd::wrongClickAfterTick()
 {
     QTRY_COMPARE(m_run->form.lblerrori()->text(), QString::number(m_run->form.game().errori()));
-    clickBoard(m_run->form, s_sweden);
+    clickBoard(m_run->form, kSweden);
 }
 
 void TestWindowEnd::checkEnded(int exitCode)
@@ -149,7 +126,7 @@ void TestWindowEnd::unchangedTextCostsNoRepaint()
     QCOMPARE(errors.count, 0);
 
     // A count that changes is repainted: the counter above does see paints.
-    clickBoard(form, s_sweden);
+    clickBoard(form, kSweden);
     QVERIFY(activate(form));
     QTRY_COMPARE(form.lblerrori()->text(), QStringLiteral("1"));
     QTRY_VERIFY(errors.count >= 1);
@@ -211,8 +188,8 @@ void TestWindowEnd::gameOver()
     QCOMPARE(errorsUnderWrongBoxes, expectedErrors);
     const QList<SeenBox> boxes = m_run->closer.seen.mid(before);
     QCOMPARE(boxes.size(), 21);
-    QCOMPARE(m_run->closer.texts().mid(before, 20), QStringList(20, s_swedenText));
-    QCOMPARE(boxes.last().text, s_gameOverText);
+    QCOMPARE(m_run->closer.texts().mid(before, 20), QStringList(20, kSwedenText));
+    QCOMPARE(boxes.last().text, kGameOverText);
     QCOMPARE(boxes.last().title, QStringLiteral("Fine del gioco"));
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
     QVERIFY(boxes.last().okOnly);
@@ -231,13 +208,13 @@ void TestWindowEnd::gameOverAboveOpenWrongAnswer()
     // resumes, so its error is never counted.
     tervane::Form1 &form = m_run->form;
     for (int i = 0; i < 20; ++i) {
-        m_run->closer.thenFor(s_swedenText, Close::Ok);
+        m_run->closer.thenFor(kSwedenText, Close::Ok);
     }
-    m_run->closer.thenFor(s_swedenText, Close::Keep);
+    m_run->closer.thenFor(kSwedenText, Close::Keep);
     QStringList beneath;
     bool onTop = false;
     QString errorsUnderGameOver;
-    m_run->closer.thenFor(s_gameOverText, Close::Ok, [&](QMessageBox *box) {
+    m_run->closer.thenFor(kGameOverText, Close::Ok, [&](QMessageBox *box) {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             auto *other = qobject_cast<QMessageBox *>(window);
             if (other != nullptr && other != box && other->isVisible()) {
@@ -252,15 +229,15 @@ void TestWindowEnd::gameOverAboveOpenWrongAnswer()
         for (int i = 0; i < 19; ++i) {
             wrongClickAfterTick();
         }
-        clickBoard(form, s_sweden); // the twentieth error, counted as its box closes
-        clickBoard(form, s_sweden); // at once, before any tick
+        clickBoard(form, kSweden); // the twentieth error, counted as its box closes
+        clickBoard(form, kSweden); // at once, before any tick
     });
 
     checkEnded(exitCode);
-    QCOMPARE(beneath, QStringList{s_swedenText});
+    QCOMPARE(beneath, QStringList{kSwedenText});
     QVERIFY(onTop);
-    QCOMPARE(m_run->closer.texts().count(s_gameOverText), 1);
-    QVERIFY(m_run->closer.texts().count(s_swedenText) >= 20);
+    QCOMPARE(m_run->closer.texts().count(kGameOverText), 1);
+    QVERIFY(m_run->closer.texts().count(kSwedenText) >= 20);
     QCOMPARE(errorsUnderGameOver, QStringLiteral("20"));
     QCOMPARE(form.game().errori(), 20);
 }
@@ -285,7 +262,7 @@ void TestWindowEnd::exitButton()
     tervane::Form1 &form = m_run->form;
     if (question) {
         QVERIFY(askState(*m_run, 13));
-        clickBoard(form, s_sweden);
+        clickBoard(form, kSweden);
     }
     const auto before = m_run->closer.seen.size();
     const auto errors = form.game().errori();

@@ -12,15 +12,11 @@
 
 using namespace windowtest;
 
-class TestWindowKeys : public QObject
+class TestWindowKeys : public WindowTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void firstFocusOnText1();
     void tabOrder_data();
     void tabOrder();
@@ -31,7 +27,6 @@ private Q_SLOTS:
     void lettersChangeNothing();
 
 private:
-    std::unique_ptr<Run> m_run;
 };
 
 namespace {
@@ -43,23 +38,6 @@ QString focusName()
 }
 
 } // namespace
-
-void TestWindowKeys::initTestCase()
-{
-    // As in main(): the window is a tool window and ends the program itself.
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestWindowKeys::init()
-{
-    m_run = std::make_unique<Run>();
-    QVERIFY(start(*m_run));
-}
-
-void TestWindowKeys::cleanup()
-{
-    m_run.reset();
-}
 
 void TestWindowKeys::firstFocusOnText1()
 {

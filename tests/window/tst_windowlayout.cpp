@@ -17,9 +17,9 @@ using namespace windowtest;
 
 namespace {
 
-constexpr QRgb s_green = 0x00ff00;
-constexpr QRgb s_cyan = 0x00ffff;
-constexpr QRgb s_white = 0xffffff;
+constexpr QRgb kGreen = 0x00ff00;
+constexpr QRgb kCyan = 0x00ffff;
+constexpr QRgb kWhite = 0xffffff;
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -49,15 +49,11 @@ QList<QRect> colourBands(const QImage &image, QRgb colour)
 
 } // namespace
 
-class TestWindowLayout : public QObject
+class TestWindowLayout : public WindowTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void startSoundBeforeTheWindowShows();
     void frame();
     void opensCentredOnScreen();
@@ -74,29 +70,16 @@ private Q_SLOTS:
     void buttonPictures();
 
 private:
+    void beforeStart(Program &run) override;
     QWidget *control(const QString &name) const;
 
-    std::unique_ptr<Run> m_run;
     QList<bool> m_shownAtFirstSound; // whether the window showed at each sound of the start
 };
 
-void TestWindowLayout::initTestCase()
+void TestWindowLayout::beforeStart(Program &run)
 {
-    // As in main(): the window is a tool window and ends the program itself.
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestWindowLayout::init()
-{
-    m_run = std::make_unique<Run>();
-    m_run->sound.onSuona = [this] { m_shownAtFirstSound << m_run->form.isVisible(); };
-    QVERIFY(start(*m_run));
-}
-
-void TestWindowLayout::cleanup()
-{
-    m_run.reset();
     m_shownAtFirstSound.clear();
+    run.sound.onSuona = [this, &run] { m_shownAtFirstSound << run.form.isVisible(); };
 }
 
 QWidget *TestWindowLayout::control(const QString &name) const
@@ -207,13 +190,13 @@ void TestWindowLayout::text_data()
     QTest::newRow("Label42") << "Label42" << QStringLiteral("\u00c9tat \u00e0 d\u00e9couvrir") << 24
                              << QRgb(0x0000ff) << false;
     QTest::newRow("Label74") << "Label74"
-                             << "Corlindo" << 37 << s_green << true;
+                             << "Corlindo" << 37 << kGreen << true;
     QTest::newRow("Label85") << "Label85"
-                             << "Tervana" << 37 << s_green << false;
+                             << "Tervana" << 37 << kGreen << false;
     QTest::newRow("Label86") << "Label86"
-                             << "Happy Birthday" << 37 << s_green << true;
+                             << "Happy Birthday" << 37 << kGreen << true;
     QTest::newRow("Label45") << "Label45"
-                             << "EXACTS" << 37 << s_green << false;
+                             << "EXACTS" << 37 << kGreen << false;
     QTest::newRow("lblpunti") << "lblpunti"
                               << "0" << 48 << QRgb(0xffff00) << true;
     QTest::newRow("Label44") << "Label44"
@@ -280,7 +263,7 @@ void TestWindowLayout::happyBirthdayOnTwoCentredLines()
     m_run->form.setCommand2Visible(false);
     QWidget *label86 = control(QStringLiteral("Label86"));
     const QImage image = label86->grab().toImage();
-    const QList<QRect> lines = colourBands(image, s_green);
+    const QList<QRect> lines = colourBands(image, kGreen);
     QCOMPARE(lines.size(), 2);
     for (const QRect &line : lines) {
         QVERIFY2(qAbs(line.center().x() - image.width() / 2) <= 2, "each line centred");
@@ -385,19 +368,19 @@ void TestWindowLayout::greenLabelsShowExactlyWhileCommand2Hidden()
     const QStringList underneath{"Label74", "Label85", "Label86"};
 
     QImage grab = form.client()->grab().toImage();
-    QCOMPARE(countColour(grab, command2, s_green), 0);
+    QCOMPARE(countColour(grab, command2, kGreen), 0);
 
     form.setCommand2Visible(false);
     grab = form.client()->grab().toImage();
     for (const QString &name : underneath) {
-        QVERIFY2(countColour(grab, rectIn(control(name), form.client()), s_green) > 20,
+        QVERIFY2(countColour(grab, rectIn(control(name), form.client()), kGreen) > 20,
                  qPrintable(name));
     }
-    QCOMPARE(countColour(grab, command2, s_cyan), 0); // the banner, not the car button
+    QCOMPARE(countColour(grab, command2, kCyan), 0); // the banner, not the car button
 
     form.setCommand2Visible(true);
     grab = form.client()->grab().toImage();
-    QCOMPARE(countColour(grab, command2, s_green), 0);
+    QCOMPARE(countColour(grab, command2, kGreen), 0);
 }
 
 void TestWindowLayout::buttonFaces()
@@ -406,12 +389,12 @@ void TestWindowLayout::buttonFaces()
     const QImage grab = form.client()->grab().toImage();
 
     const QRect command2 = rectIn(form.command2(), form.client());
-    QCOMPARE(grab.pixel(command2.left() + 3, command2.center().y()) & 0xffffff, s_cyan);
-    QVERIFY(countColour(grab, command2, s_cyan) > command2.width() * command2.height() / 2);
+    QCOMPARE(grab.pixel(command2.left() + 3, command2.center().y()) & 0xffffff, kCyan);
+    QVERIFY(countColour(grab, command2, kCyan) > command2.width() * command2.height() / 2);
 
     const QRect command3 = rectIn(form.command3(), form.client());
-    QCOMPARE(grab.pixel(command3.left() + 3, command3.center().y()) & 0xffffff, s_white);
-    QVERIFY(countColour(grab, command3, s_white) > command3.width() * command3.height() / 3);
+    QCOMPARE(grab.pixel(command3.left() + 3, command3.center().y()) & 0xffffff, kWhite);
+    QVERIFY(countColour(grab, command3, kWhite) > command3.width() * command3.height() / 3);
     QCOMPARE(form.command3()->toolTip(), QStringLiteral("Per uscire dal gioco cliccami"));
 }
 
@@ -427,7 +410,7 @@ void TestWindowLayout::buttonPictures()
     const auto carAt = [&](int left, int top) {
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                const QRgb want = qAlpha(car.pixel(x, y)) == 0 ? s_cyan : car.pixel(x, y);
+                const QRgb want = qAlpha(car.pixel(x, y)) == 0 ? kCyan : car.pixel(x, y);
                 if ((face.pixel(left + x, top + y) & 0xffffff) != (want & 0xffffff)) {
                     return false;
                 }

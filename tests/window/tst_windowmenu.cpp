@@ -49,15 +49,11 @@ QAction *entry(const tervane::Form1 &form, const QString &name)
 
 } // namespace
 
-class TestWindowMenu : public QObject
+class TestWindowMenu : public WindowTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void menuTree();
     void barShowsAllFiveEntries();
     void instructions_data();
@@ -68,26 +64,7 @@ private Q_SLOTS:
 private:
     // Chooses an entry with the mouse: its bar entry, then, in the list, the entry itself.
     void choose(QAction *action);
-
-    std::unique_ptr<Run> m_run;
 };
-
-void TestWindowMenu::initTestCase()
-{
-    // As in main(): the window is a tool window and ends the program itself.
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestWindowMenu::init()
-{
-    m_run = std::make_unique<Run>();
-    QVERIFY(start(*m_run));
-}
-
-void TestWindowMenu::cleanup()
-{
-    m_run.reset();
-}
 
 void TestWindowMenu::choose(QAction *action)
 {

@@ -17,7 +17,7 @@ using namespace windowtest;
 
 namespace {
 
-constexpr QRgb s_red = 0xff0000;
+constexpr QRgb kRed = 0xff0000;
 
 // The 32 × 32 image of an icon that a pointer is made of, as Qt reads it from the
 // resource (its colours; Qt may leave masked pixels opaque).
@@ -60,15 +60,11 @@ const QHash<QString, PointerLook> &pointerLooks()
 
 } // namespace
 
-class TestWindowQuestion : public QObject
+class TestWindowQuestion : public WindowTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void pressAnnouncesInOrder();
     void boardClicks_data();
     void boardClicks();
@@ -79,25 +75,7 @@ private Q_SLOTS:
     void pointer();
 
 private:
-    std::unique_ptr<Run> m_run;
 };
-
-void TestWindowQuestion::initTestCase()
-{
-    // As in main(): the window is a tool window and ends the program itself.
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestWindowQuestion::init()
-{
-    m_run = std::make_unique<Run>();
-    QVERIFY(start(*m_run));
-}
-
-void TestWindowQuestion::cleanup()
-{
-    m_run.reset();
-}
 
 void TestWindowQuestion::pressAnnouncesInOrder()
 {
@@ -153,7 +131,7 @@ void TestWindowQuestion::pressAnnouncesInOrder()
     QRect ink;
     for (int y = 0; y < grab.height(); ++y) {
         for (int x = 0; x < grab.width(); ++x) {
-            if ((grab.pixel(x, y) & 0xffffff) == s_red && grab.pixel(x, y) != map.pixel(x, y)) {
+            if ((grab.pixel(x, y) & 0xffffff) == kRed && grab.pixel(x, y) != map.pixel(x, y)) {
                 ink |= QRect(x, y, 1, 1);
             }
         }

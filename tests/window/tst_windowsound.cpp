@@ -50,9 +50,15 @@ private:
 
 } // namespace
 
-class TestWindowSound : public QObject
+class TestWindowSound : public WindowTest
 {
     Q_OBJECT
+
+public:
+    // Each row runs a window of its own, on the real player.
+    TestWindowSound()
+        : WindowTest(Starts::Nothing)
+    {}
 
 private Q_SLOTS:
     void initTestCase();
@@ -67,8 +73,7 @@ private:
 
 void TestWindowSound::initTestCase()
 {
-    // As in main(): the window is a tool window and ends the program itself.
-    QApplication::setQuitOnLastWindowClosed(false);
+    WindowTest::initTestCase();
     QVERIFY(m_dir.isValid());
     QVERIFY(QFileInfo::exists(QStringLiteral(TERVANE_BINARY_DIR "/Tervana/Esatto.wav")));
 }

@@ -4,9 +4,10 @@
 
 // What the window tests share: a sound that records what it is asked to play, a
 // generator that draws the states a test names, a closer that answers message boxes the
-// way a pupil does, clicks and pointer moves that come through the window as a pupil's
-// do (so modality and the widget under the point decide who gets them), and the event
-// loop of the program for the scenarios that end it.
+// way a pupil does, the base of the test classes (a new run of the program for each test
+// function, and no window left open after it), clicks and pointer moves that come through
+// the window as a pupil's do (so modality and the widget under the point decide who gets
+// them), and the event loop of the program for the scenarios that end it.
 
 #include "form1.h"
 #include "mapboard.h"
@@ -25,7 +26,7 @@
 namespace windowtest {
 
 // Records every path handed to suona and every stop; onSuona, when set, runs at each call.
-class FakeSound : public tervane::Sound
+class RecordingSound : public tervane::Sound
 {
 public:
     void suona(const std::string &path) override
@@ -191,12 +192,46 @@ private:
 };
 
 // One run of the program: its sound, its generator and its window, which goes first.
-struct Run
+struct Program
 {
-    FakeSound sound;
+    RecordingSound sound;
     ScriptedRandom random;
     tervane::Form1 form{sound, random};
     BoxCloser closer;
+};
+
+// The base of the window test classes. As in main(), the window is a tool window and ends
+// the program itself. Unless the class runs the program its own way, each test function
+// gets a new run, started; beforeStart() prepares it. After each test function the run is
+// deleted, and no top-level window may be left open (one left open fails the test and is
+// closed, so that it cannot reach the next one).
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    enum class Starts
+    {
+        Program,
+        Nothing,
+    };
+
+    explicit WindowTest(Starts starts = Starts::Program)
+        : m_starts(starts)
+    {}
+
+    // Called on each new run before its window starts.
+    virtual void beforeStart(Program &) {}
+
+    std::unique_ptr<Program> m_run;
+
+protected Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+private:
+    const Starts m_starts;
 };
 
 // Gives the window the input focus, as the window manager does when it opens and when a
@@ -208,7 +243,7 @@ inline bool activate(QWidget &window)
 }
 
 // Starts the program's window as main() does and waits until it takes input.
-inline bool start(Run &run)
+inline bool start(Program &run)
 {
     run.form.start();
     return QTest::qWaitForWindowExposed(&run.form) && activate(run.form);
@@ -252,7 +287,7 @@ inline void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 
 // Presses Command2 with the mouse, the generator drawing the given state, and lets the
 // closer close the prompt box; true once the question stands.
-inline bool askState(Run &run, int state)
+inline bool askState(Program &run, int state)
 {
     run.random.drawNext(state);
     const auto boxes = run.closer.seen.size();
