@@ -20,7 +20,7 @@ namespace {
 
 // SDL's initialisation and shutdown are not thread-safe; every SdlSound's worker takes
 // this lock around them.
-std::mutex g_sdlInitMutex;
+std::mutex s_sdlInitMutex;
 
 // How much of a file is converted at a time, in sample frames of the file: 0.74 s at
 // 22.05 kHz. Between two pieces the worker checks for a newer call.
@@ -36,8 +36,42 @@ constexpr Uint16 kDeviceSamples = 1024;
 constexpr auto kIdleLook = std::chrono::milliseconds(250);
 constexpr int kQuietLooksBeforeClose = 4;
 
+struct StreamDeleter
+{
+    void operator()(SDL_AudioStream *stream) const { SDL_FreeAudioStream(stream); }
+};
+
+// Opens a file for SDL to read, if it is a regular one; null otherwise. The path's bytes
+// reach the file system unchanged. Only a regular file is read: opening a pipe or a
+// device named like a sound could block the worker for good.
+SDL_RWops *openRegularFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops *source = SDL_RWFromFP(file, SDL_TRUE);
+    if (source == nullptr) {
+        std::fclose(file);
+    }
+    return source;
+}
+
+} // namespace
+
 // A WAV file as SDL's loader returns it.
-struct LoadedWav
+struct SdlSound::LoadedWav
 {
     SDL_AudioSpec spec{};
     Uint8 *data = nullptr;
@@ -53,13 +87,6 @@ struct LoadedWav
         }
     }
 };
-
-struct StreamDeleter
-{
-    void operator()(SDL_AudioStream *stream) const { SDL_FreeAudioStream(stream); }
-};
-
-} // namespace
 
 SdlSound::SdlSound()
 {
@@ -129,24 +156,7 @@ void SdlSound::run()
         bool idle = false;
         {
             std::unique_lock lock(m_mutex);
-            int quietLooks = 0;
-            while (!m_quit && m_generation == m_taken) {
-                if (m_device == 0) {
-                    m_wake.wait(lock);
-                    continue;
-                }
-                // An open device keeps SDL's audio thread feeding silence to the audio
-                // server even when nothing plays: once the queue has stayed empty for
-                // a while, close it; the next call opens it again.
-                if (m_wake.wait_for(lock, kIdleLook) == std::cv_status::no_timeout) {
-                    continue;
-                }
-                quietLooks = SDL_GetQueuedAudioSize(m_device) == 0 ? quietLooks + 1 : 0;
-                if (quietLooks >= kQuietLooksBeforeClose) {
-                    idle = true;
-                    break;
-                }
-            }
+            idle = !waitForCall(lock);
             if (m_quit) {
                 break;
             }
@@ -159,22 +169,7 @@ void SdlSound::run()
             closeDevice();
             continue;
         }
-        try {
-            // Every call stops the sound still playing, whether or not its own file
-            // plays. Without a device nothing is playing, and the call is silent.
-            if (!ensureDevice()) {
-                continue;
-            }
-            {
-                std::lock_guard lock(m_mutex);
-                SDL_ClearQueuedAudio(m_device);
-            }
-            if (!path.empty()) {
-                play(path, generation);
-            }
-        } catch (...) {
-            // Out of memory while converting: this sound stays silent.
-        }
+        takeCall(path, generation);
     }
 
     closeDevice();
@@ -182,12 +177,54 @@ void SdlSound::run()
     SDL_TLSCleanup(); // SDL's error text of this thread, which SDL did not start
 }
 
+bool SdlSound::waitForCall(std::unique_lock<std::mutex> &lock)
+{
+    int quietLooks = 0;
+    while (!m_quit && m_generation == m_taken) {
+        if (m_device == 0) {
+            m_wake.wait(lock);
+            continue;
+        }
+        // An open device keeps SDL's audio thread feeding silence to the audio server
+        // even when nothing plays: once the queue has stayed empty for a while, close
+        // it; the next call opens it again.
+        if (m_wake.wait_for(lock, kIdleLook) == std::cv_status::no_timeout) {
+            continue;
+        }
+        quietLooks = SDL_GetQueuedAudioSize(m_device) == 0 ? quietLooks + 1 : 0;
+        if (quietLooks >= kQuietLooksBeforeClose) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SdlSound::takeCall(const std::string &path, std::uint64_t generation)
+{
+    try {
+        // Every call stops the sound still playing, whether or not its own file plays.
+        // Without a device nothing is playing, and the call is silent.
+        if (!ensureDevice()) {
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            SDL_ClearQueuedAudio(m_device);
+        }
+        if (!path.empty()) {
+            play(path, generation);
+        }
+    } catch (...) {
+        // Out of memory while converting: this sound stays silent.
+    }
+}
+
 void SdlSound::quitAudio()
 {
     if (!m_audioUp) {
         return;
     }
-    std::lock_guard lock(g_sdlInitMutex);
+    std::lock_guard lock(s_sdlInitMutex);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_audioUp = false;
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
@@ -198,7 +235,7 @@ void SdlSound::quitAudio()
 bool SdlSound::ensureDevice()
 {
     if (!m_audioUp) {
-        std::lock_guard lock(g_sdlInitMutex);
+        std::lock_guard lock(s_sdlInitMutex);
         // SDL would otherwise catch SIGINT and SIGTERM to turn them into quit events,
         // which nobody reads here: the program would no longer end on SIGTERM.
         SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
@@ -269,36 +306,25 @@ bool SdlSound::stale(std::uint64_t generation)
 
 void SdlSound::play(const std::string &path, std::uint64_t generation)
 {
-    // The path's bytes reach the file system unchanged. Only a regular file is read:
-    // opening a pipe or a device named like a sound could block the worker for good.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return; // missing: silence
-    }
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE *file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        ::close(fd);
-        return;
-    }
-    SDL_RWops *source = SDL_RWFromFP(file, SDL_TRUE);
-    if (source == nullptr) {
-        std::fclose(file);
-        return;
-    }
     LoadedWav wav;
-    if (SDL_LoadWAV_RW(source, 1, &wav.spec, &wav.data, &wav.length) == nullptr) {
-        return; // empty, truncated or not a WAV file: silence
+    if (!loadWav(path, wav)) {
+        return; // missing, not a regular file, empty, truncated or not a WAV file: silence
     }
     if (stale(generation)) {
         return; // a newer call came while this file was loading: it wins
     }
+    convertAndQueue(wav, generation);
+}
 
+bool SdlSound::loadWav(const std::string &path, LoadedWav &wav)
+{
+    SDL_RWops *source = openRegularFile(path);
+    return source != nullptr
+        && SDL_LoadWAV_RW(source, 1, &wav.spec, &wav.data, &wav.length) != nullptr;
+}
+
+void SdlSound::convertAndQueue(const LoadedWav &wav, std::uint64_t generation)
+{
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
         SDL_NewAudioStream(wav.spec.format, wav.spec.channels, wav.spec.freq,
@@ -308,8 +334,6 @@ void SdlSound::play(const std::string &path, std::uint64_t generation)
     }
     const Uint32 total = wav.length - wav.length % frameBytes;
     const Uint32 pieceBytes = kPieceFrames * frameBytes;
-    const Uint32 queueAhead = Uint32(kQueueAheadSeconds * m_deviceRate * m_deviceChannels
-                                     * (SDL_AUDIO_BITSIZE(m_deviceFormat) / 8));
     std::vector<Uint8> converted;
 
     for (Uint32 offset = 0;;) {
@@ -329,23 +353,7 @@ void SdlSound::play(const std::string &path, std::uint64_t generation)
         if (available > 0) {
             converted.resize(std::size_t(available));
             const int got = SDL_AudioStreamGet(stream.get(), converted.data(), available);
-            if (got < 0) {
-                return;
-            }
-            std::unique_lock lock(m_mutex);
-            // Do not run far ahead of the device: wait (for a newer call at most)
-            // while more than the allowance is queued.
-            while (!m_quit && m_generation == generation && m_device != 0
-                   && SDL_GetQueuedAudioSize(m_device) > queueAhead
-                   && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING) {
-                m_wake.wait_for(lock, std::chrono::milliseconds(50));
-            }
-            // Queue only for the newest call. stop() clears the queue under this same
-            // lock, and the worker clears it as it takes a newer call.
-            if (m_quit || m_generation != generation || m_device == 0) {
-                return;
-            }
-            if (SDL_QueueAudio(m_device, converted.data(), Uint32(got)) != 0) {
+            if (got < 0 || !queue(converted.data(), Uint32(got), generation)) {
                 return;
             }
         }
@@ -353,6 +361,26 @@ void SdlSound::play(const std::string &path, std::uint64_t generation)
             return;
         }
     }
+}
+
+bool SdlSound::queue(const std::uint8_t *data, std::uint32_t bytes, std::uint64_t generation)
+{
+    const Uint32 queueAhead = Uint32(kQueueAheadSeconds * m_deviceRate * m_deviceChannels
+                                     * (SDL_AUDIO_BITSIZE(m_deviceFormat) / 8));
+    std::unique_lock lock(m_mutex);
+    // Do not run far ahead of the device: wait (for a newer call at most) while more
+    // than the allowance is queued.
+    while (!m_quit && m_generation == generation && m_device != 0
+           && SDL_GetQueuedAudioSize(m_device) > queueAhead
+           && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING) {
+        m_wake.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    // Queue only for the newest call. stop() clears the queue under this same lock, and
+    // the worker clears it as it takes a newer call.
+    if (m_quit || m_generation != generation || m_device == 0) {
+        return false;
+    }
+    return SDL_QueueAudio(m_device, data, bytes) == 0;
 }
 
 } // namespace tervane

@@ -44,9 +44,24 @@ public:
     void stop() override;
 
 private:
+    struct LoadedWav;
+
     void run();
+    // Waits, with m_mutex held by the lock, for a call or the end (true), or, while the
+    // device is open, until its queue has stayed empty long enough to close it (false).
+    bool waitForCall(std::unique_lock<std::mutex> &lock);
+    // Stops the sound still playing and plays the call's file, if any.
+    void takeCall(const std::string &path, std::uint64_t generation);
     bool ensureDevice();
     void play(const std::string &path, std::uint64_t generation);
+    // Loads a regular file with SDL's WAV loader; false where it cannot.
+    static bool loadWav(const std::string &path, LoadedWav &wav);
+    // Converts the sound to the device's format piece by piece, queueing each piece, for
+    // as long as the call is the newest.
+    void convertAndQueue(const LoadedWav &wav, std::uint64_t generation);
+    // Queues converted bytes once the queue is short enough; false if the call is no
+    // longer the newest or the queue refuses them.
+    bool queue(const std::uint8_t *data, std::uint32_t bytes, std::uint64_t generation);
     bool stale(std::uint64_t generation);
     void closeDevice();
     void quitAudio();
