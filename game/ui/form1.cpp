@@ -293,6 +293,8 @@ void Form1::msgBox(std::string_view text, int style, std::string_view title)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     widenForTitle(box);
+    // The box asks for the keyboard too, for when the window manager has gone.
+    QTimer::singleShot(0, &box, [&box] { askForKeyboard(&box); });
     box.exec();
     // Not every window manager gives the keyboard back to the window once its box
     // has gone.

@@ -90,6 +90,35 @@ void sendStateMessage(xcb_connection_t *connection, xcb_window_t window, xcb_ato
                    reinterpret_cast<const char *>(&message));
 }
 
+// The window that _NET_SUPPORTING_WM_CHECK names on a window, or none.
+xcb_window_t checkWindow(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t check)
+{
+    xcb_window_t named = XCB_WINDOW_NONE;
+    xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, check, XCB_ATOM_WINDOW, 0, 1);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->type == XCB_ATOM_WINDOW && reply->format == 32
+            && xcb_get_property_value_length(reply) == 4) {
+            named = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        }
+        std::free(reply);
+    }
+    return named;
+}
+
+// Whether a window manager runs now: the root window names its check window, and that
+// window, which goes with the manager, names itself.
+bool windowManagerRuns(xcb_connection_t *connection)
+{
+    const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_window_t root = rootOf(connection);
+    if (check == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) {
+        return false;
+    }
+    const xcb_window_t named = checkWindow(connection, root, check);
+    return named != XCB_WINDOW_NONE && checkWindow(connection, named, check) == named;
+}
+
 // Calls back when the window manager sets _NET_FRAME_EXTENTS on one window. Qt selects
 // property changes on its windows, so the events pass through the application.
 class FrameExtentsFilter final : public FrameWatch, public QAbstractNativeEventFilter
@@ -291,7 +320,18 @@ std::unique_ptr<FrameWatch> watchFrameExtents(QWidget *widget, std::function<voi
 
 void askForKeyboard(QWidget *widget)
 {
-    widget->activateWindow();
+    xcb_connection_t *connection = x11Connection();
+    if (connection == nullptr || windowManagerRuns(connection)) {
+        // Qt sends _NET_ACTIVE_WINDOW once the window is mapped, or sets the focus
+        // itself where no manager has ever run.
+        widget->activateWindow();
+        return;
+    }
+    // The manager has gone: the focus fell back to the root window, and nobody is left
+    // to answer a request. Take the keyboard as the only client that wants it.
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(widget->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(connection);
 }
 
 } // namespace tervane
