@@ -57,6 +57,57 @@ struct Mask
     char at(int x, int y) const { return bits[y * kWidth + x]; }
 };
 
+// For each state, the pixels its hit areas cover.
+QHash<int, Mask> areaMasks()
+{
+    QHash<int, Mask> masks;
+    for (const HitArea &area : hitAreas()) {
+        const QRect box = areaPixels(area);
+        Mask &mask = masks[area.state];
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                mask.at(x, y) = 1;
+            }
+        }
+    }
+    return masks;
+}
+
+// How a state's region fits its areas: their intersection over union, and the share of
+// the region that lies under areas of other states (1 for an empty region).
+struct Fit
+{
+    double iou = 0;
+    double foreign = 1;
+};
+
+Fit score(const Mask &region, int state, const QHash<int, Mask> &masks)
+{
+    const Mask own = masks.value(state);
+    int inter = 0;
+    int uni = 0;
+    int size = 0;
+    int foreign = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool r = region.at(x, y);
+            const bool a = own.at(x, y);
+            inter += r && a;
+            uni += r || a;
+            size += r;
+            if (r) {
+                for (auto it = masks.cbegin(); it != masks.cend(); ++it) {
+                    if (it.key() != state && it.value().at(x, y)) {
+                        ++foreign;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return {uni ? double(inter) / uni : 0.0, size ? double(foreign) / size : 1.0};
+}
+
 } // namespace
 
 class TestMap : public QObject
@@ -76,6 +127,8 @@ private Q_SLOTS:
 
 private:
     QRgb pixel(int x, int y) const { return m_image.pixel(x, y) & 0xFFFFFF; }
+    // The pixels of a colour 4-connected to its pixels under a state's areas.
+    Mask region(const Mask &areas, QRgb colour) const;
 
     QByteArray m_file;
     QImage m_image;
@@ -227,81 +280,49 @@ void TestMap::everyAreaShowsItsState()
     QVERIFY2(own > 0, qPrintable(QStringLiteral("no pixel of state %1").arg(area.state)));
 }
 
-void TestMap::statesFitTheirAreas()
+Mask TestMap::region(const Mask &areas, QRgb colour) const
 {
-    // Which states' areas cover each pixel.
-    QHash<int, Mask> areaMask;
-    for (const HitArea &area : hitAreas()) {
-        const QRect box = areaPixels(area);
-        Mask &mask = areaMask[area.state];
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            for (int x = box.left(); x <= box.right(); ++x) {
-                mask.at(x, y) = 1;
+    Mask region;
+    std::vector<QPoint> stack;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (areas.at(x, y) && pixel(x, y) == colour) {
+                region.at(x, y) = 1;
+                stack.emplace_back(x, y);
             }
         }
     }
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint q = p + step;
+            if (q.x() >= 0 && q.x() < kWidth && q.y() >= 0 && q.y() < kHeight
+                && !region.at(q.x(), q.y()) && pixel(q.x(), q.y()) == colour) {
+                region.at(q.x(), q.y()) = 1;
+                stack.push_back(q);
+            }
+        }
+    }
+    return region;
+}
 
+void TestMap::statesFitTheirAreas()
+{
+    const QHash<int, Mask> masks = areaMasks();
     double sum = 0;
     QStringList failures;
     qInfo("state  IoU    under other states");
     for (const StateRow &row : stateTable()) {
-        const QRgb colour = m_stateColour.value(row.state);
-        const Mask &own = areaMask[row.state];
-
-        // Flood the state's colour from its pixels under its own areas.
-        Mask region;
-        std::vector<QPoint> stack;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if (own.at(x, y) && pixel(x, y) == colour) {
-                    region.at(x, y) = 1;
-                    stack.emplace_back(x, y);
-                }
-            }
-        }
-        while (!stack.empty()) {
-            const QPoint p = stack.back();
-            stack.pop_back();
-            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-                const QPoint q = p + step;
-                if (q.x() >= 0 && q.x() < kWidth && q.y() >= 0 && q.y() < kHeight
-                    && !region.at(q.x(), q.y()) && pixel(q.x(), q.y()) == colour) {
-                    region.at(q.x(), q.y()) = 1;
-                    stack.push_back(q);
-                }
-            }
-        }
-
-        int inter = 0;
-        int uni = 0;
-        int size = 0;
-        int foreign = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const bool r = region.at(x, y);
-                const bool a = own.at(x, y);
-                inter += r && a;
-                uni += r || a;
-                size += r;
-                if (r) {
-                    for (auto it = areaMask.cbegin(); it != areaMask.cend(); ++it) {
-                        if (it.key() != row.state && it.value().at(x, y)) {
-                            ++foreign;
-                            break;
-                        }
-                    }
-                }
-            }
-        }
-        const double iou = uni ? double(inter) / uni : 0.0;
-        const double share = size ? double(foreign) / size : 1.0;
-        sum += iou;
-        qInfo("%5d  %.3f  %5.1f %%  %s", int(row.state), iou, share * 100,
+        const Fit fit =
+            score(region(masks[row.state], m_stateColour.value(row.state)), row.state, masks);
+        sum += fit.iou;
+        qInfo("%5d  %.3f  %5.1f %%  %s", int(row.state), fit.iou, fit.foreign * 100,
               QByteArray(row.caption.data(), row.caption.size()).constData());
-        if (share > 0.08) {
+        if (fit.foreign > 0.08) {
             failures << QStringLiteral("state %1: %2 % under other states")
                             .arg(row.state)
-                            .arg(share * 100, 0, 'f', 1);
+                            .arg(fit.foreign * 100, 0, 'f', 1);
         }
     }
     const double mean = sum / double(stateTable().size());
