@@ -9,14 +9,14 @@ namespace tervane {
 namespace {
 
 #define STATE(n, file, prompt, caption) StateRow{n, file, prompt, caption},
-constexpr std::array s_states{
+constexpr std::array kStates{
 #include "states.inc"
 };
 #undef STATE
 
 #define AREA(place, name, state, l, t, w, h, wrong)                                                \
     HitArea{place, name, state, {l, t, w, h}, wrong},
-constexpr std::array s_areas{
+constexpr std::array kAreas{
 #include "hitareas.inc"
 };
 #undef AREA
@@ -25,12 +25,12 @@ constexpr std::array s_areas{
 
 std::span<const StateRow> stateTable()
 {
-    return s_states;
+    return kStates;
 }
 
 const StateRow *stateRow(int state)
 {
-    for (const StateRow &row : s_states) {
+    for (const StateRow &row : kStates) {
         if (row.state == state) {
             return &row;
         }
@@ -40,7 +40,7 @@ const StateRow *stateRow(int state)
 
 std::span<const HitArea> hitAreas()
 {
-    return s_areas;
+    return kAreas;
 }
 
 } // namespace tervane
