@@ -5,13 +5,18 @@
 // the 839 × 544 client area under the menu bar, every control at its rectangle (twips
 // divided by 15), fonts and colours as drawn, and the stacking, read from the widget
 // tree and checked on grabs: the map fills the board's client area pixel for pixel, the
-// banners show at their own size in their order, and the three green labels show exactly
-// while the car button is hidden. The rectangles are what the hit areas and the pictures
-// are aligned to, so a pixel off is a fault.
+// banners show at their own size in their order, the board's sunken border is two pixels
+// on every side, the three green labels show exactly while the car button is hidden, and
+// the caption "EXIT" is readable on its picture. The rectangles are what the hit areas and
+// the pictures are aligned to, so a pixel off is a fault.
 
 #include "windowtest.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QScreen>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace windowtest;
 
@@ -47,6 +52,73 @@ QList<QRect> colourBands(const QImage &image, QRgb colour)
     return bands;
 }
 
+// The relative luminance of a colour and the contrast ratio of two, as WCAG 2 defines them.
+double luminance(QRgb colour)
+{
+    const auto linear = [](int value) {
+        const double s = value / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
+        + 0.0722 * linear(qBlue(colour));
+}
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A picture centred across a white face at some height: what the face shows at a pixel
+// where nothing else is drawn.
+struct PictureOnFace
+{
+    const QImage *picture = nullptr;
+    QPoint topLeft;
+    int matching = -1; // pixels of the face other than white that are the picture's
+
+    QRgb at(int x, int y) const
+    {
+        const QPoint in = QPoint(x, y) - topLeft;
+        return picture->rect().contains(in) ? picture->pixel(in) : qRgb(0xff, 0xff, 0xff);
+    }
+};
+
+// The height at which most pixels of a face, inside a rectangle, are the picture's own
+// pixels other than white.
+PictureOnFace findPicture(const QImage &face, const QRect &inside, const QImage &picture)
+{
+    PictureOnFace best;
+    for (int top = -picture.height(); top <= face.height(); ++top) {
+        PictureOnFace here{&picture, QPoint((face.width() - picture.width()) / 2, top), 0};
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb shown = here.at(x, y);
+                here.matching += shown != qRgb(0xff, 0xff, 0xff) && face.pixel(x, y) == shown;
+            }
+        }
+        if (here.matching > best.matching) {
+            best = here;
+        }
+    }
+    return best;
+}
+
+// Whether a pixel of a 1-bit mask within reach of a point, inside a rectangle, is set.
+bool nearInk(const QImage &mask, const QRect &inside, QPoint point, int reach)
+{
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint at = point + QPoint(dx, dy);
+            if (inside.contains(at) && mask.pixelIndex(at) == 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestWindowLayout : public WindowTest
@@ -64,10 +136,13 @@ private Q_SLOTS:
     void happyBirthdayOnTwoCentredLines();
     void stacking();
     void mapFillsBoardClientArea();
+    void boardBorder_data();
+    void boardBorder();
     void bannersShowInTheirOrder();
     void greenLabelsShowExactlyWhileCommand2Hidden();
     void buttonFaces();
     void buttonPictures();
+    void exitCaptionReadable();
 
 private:
     void beforeStart(Program &run) override;
@@ -330,6 +405,54 @@ void TestWindowLayout::mapFillsBoardClientArea()
     QCOMPARE(differing, 0);
 }
 
+void TestWindowLayout::boardBorder_data()
+{
+    // The board's 623 × 543 pixels at the client area's origin; where two lines meet at a
+    // corner, the line below or on the right is drawn over the other.
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("colour"); // a name, or "background" for COLOR_3DLIGHT
+
+    QTest::newRow("top, outer") << QPoint(0, 0) << QPoint(621, 0) << "#808080";
+    QTest::newRow("left, outer") << QPoint(0, 0) << QPoint(0, 541) << "#808080";
+    QTest::newRow("top, inner") << QPoint(1, 1) << QPoint(620, 1) << "#404040";
+    QTest::newRow("left, inner") << QPoint(1, 1) << QPoint(1, 540) << "#404040";
+    QTest::newRow("bottom, outer") << QPoint(0, 542) << QPoint(622, 542) << "#ffffff";
+    QTest::newRow("right, outer") << QPoint(622, 0) << QPoint(622, 542) << "#ffffff";
+    QTest::newRow("bottom, inner") << QPoint(1, 541) << QPoint(621, 541) << "background";
+    QTest::newRow("right, inner") << QPoint(621, 1) << QPoint(621, 541) << "background";
+}
+
+void TestWindowLayout::boardBorder()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, colour);
+
+    // On a grab of the client area, so that whatever the board leaves unpainted shows the
+    // banner behind it.
+    QWidget *client = m_run->form.client();
+    QCOMPARE(rectIn(m_run->form.picture2(), client), QRect(0, 0, 623, 543));
+    const QImage grab = client->grab().toImage();
+    const QRgb want = colour == QLatin1String("background")
+        ? client->palette().color(QPalette::Window).rgb()
+        : QColor(colour).rgb();
+    int wrong = 0;
+    QString first;
+    for (int y = from.y(); y <= to.y(); ++y) {
+        for (int x = from.x(); x <= to.x(); ++x) {
+            if ((grab.pixel(x, y) & 0xffffff) != (want & 0xffffff) && wrong++ == 0) {
+                first = QStringLiteral("%1,%2 is %3")
+                            .arg(x)
+                            .arg(y)
+                            .arg(QColor(grab.pixel(x, y)).name());
+            }
+        }
+    }
+    QVERIFY2(wrong == 0,
+             qPrintable(QStringLiteral("%1 pixels off, first %2").arg(wrong).arg(first)));
+}
+
 void TestWindowLayout::bannersShowInTheirOrder()
 {
     // The column between the board and the buttons and the row below the board show
@@ -443,6 +566,61 @@ void TestWindowLayout::buttonPictures()
     QVERIFY2(flag.isValid(), "the exit picture shows on the face");
     const int pictureLeft = (command3->width() - 113) / 2;
     QVERIFY(flag.left() >= pictureLeft && flag.right() < pictureLeft + 113);
+}
+
+void TestWindowLayout::exitCaptionReadable()
+{
+    // Measured on a grab of Command3: the caption's pixels are those that are neither the
+    // exit picture, where it shows, nor the white face; every other pixel under or within
+    // two pixels of them reaches WCAG's 4.5:1 against the caption's colour.
+    const QImage face =
+        m_run->form.command3()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        QImage(QStringLiteral(":/assets/exit.gif")).convertToFormat(QImage::Format_RGB32);
+    const QRect inside = face.rect().adjusted(2, 2, -2, -2); // within the bevel
+    const PictureOnFace ground = findPicture(face, inside, picture);
+    QVERIFY2(ground.matching > 100, "a band of the exit picture shows");
+
+    QImage caption(face.size(), QImage::Format_Mono);
+    caption.fill(0);
+    QHash<QRgb, int> inks;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (face.pixel(x, y) != ground.at(x, y)) {
+                caption.setPixel(x, y, 1);
+                ++inks[face.pixel(x, y)];
+            }
+        }
+    }
+    QVERIFY2(!inks.isEmpty(), "the caption shows");
+    const QRgb ink = std::max_element(inks.keyValueBegin(), inks.keyValueEnd(), [](auto a, auto b) {
+                         return a.second < b.second;
+                     })->first;
+    QVERIFY2(inks.value(ink) > 150, "the caption is letters in one colour");
+
+    int around = 0;
+    double least = 21;
+    QPoint worst;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (caption.pixelIndex(x, y) == 1 || !nearInk(caption, inside, QPoint(x, y), 2)) {
+                continue;
+            }
+            ++around;
+            const double ratio = contrastRatio(ink, face.pixel(x, y));
+            if (ratio < least) {
+                least = ratio;
+                worst = QPoint(x, y);
+            }
+        }
+    }
+    QVERIFY(around > 300);
+    QVERIFY2(least >= 4.5,
+             qPrintable(QStringLiteral("contrast %1:1 at %2,%3 (%4)")
+                            .arg(least, 0, 'f', 2)
+                            .arg(worst.x())
+                            .arg(worst.y())
+                            .arg(QColor(face.pixel(worst)).name())));
 }
 
 QTEST_MAIN(TestWindowLayout)
