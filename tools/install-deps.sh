@@ -7,8 +7,11 @@
 set -euo pipefail
 
 play=(cmake make g++ pkg-config qt6-base-dev libsdl2-dev libxcb1-dev fonts-liberation2)
+# The window managers are those of the end-to-end tests under real desktops (dbus for
+# dbus-run-session; kwin-style-breeze for KWin's title bar and its close button).
 test=(xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox espeak-ng python3-xlib python3-numpy
-      clang-format shellcheck pyflakes3)
+      clang-format shellcheck pyflakes3
+      mutter kwin-x11 kwin-style-breeze metacity openbox icewm dbus)
 
 case "${1:-play}" in
     play) wanted=("${play[@]}") ;;

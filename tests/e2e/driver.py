@@ -24,19 +24,22 @@ from layout import (ALL_SOUNDS, APP_TITLE, BLANKS, CAPTION, CAPTION_BOX, CAR_FAC
                     CLIENT_W, CYAN, EXIT_BUTTON, STATE_NUMBERS, STATE_OF_SOUND, STATES,
                     area_centre)
 from recording import Recorder, Sounds
-from servers import Display, SoundServer
+from servers import Display, SoundServer, WindowManager
 from xclient import XServer
 
 
 class Session:
-    """Owns a temporary folder, the servers and every game started in it."""
+    """Owns a temporary folder, the servers and every game started in it; with `wm`,
+    also a window manager of that name (see servers.WindowManager) on its display."""
 
-    def __init__(self, tervane, captionmask=None):
+    def __init__(self, tervane, captionmask=None, wm=None, wm_config=None):
         self.tervane = os.path.abspath(tervane)
         self.sound_folder = os.path.join(os.path.dirname(self.tervane), "Tervana")
         self.captionmask = captionmask
         self.work = tempfile.mkdtemp(prefix="tervane-e2e-")
-        self.display = self.sound = self.recorder = self.x = None
+        self.display = self.sound = self.recorder = self.x = self.wm = None
+        self.wm_name = wm
+        self.wm_config = wm_config
         self.games = []
         self.extra_dirs = []
         self._masks = None
@@ -48,6 +51,9 @@ class Session:
             self.recorder = Recorder(self.sound)
             self.x = XServer(self.display.name)
             self.sounds = Sounds(self.sound_folder)
+            if self.wm_name:
+                self.wm = WindowManager(self.wm_name, self.work, self.env, self.x,
+                                        self.wm_config)
         except BaseException:
             self.close()
             raise
@@ -68,7 +74,7 @@ class Session:
             game.kill()
         if self.x:
             self.x.close()
-        for part in (self.recorder, self.sound, self.display):
+        for part in (self.wm, self.recorder, self.sound, self.display):
             if part:
                 part.stop()
         kept = [self.work] if getattr(self, "work_kept", False) else []
@@ -210,6 +216,12 @@ class Game:
         self.out.seek(0)
         return self.out.read().decode(errors="replace")
 
+    def cpu_seconds(self):
+        """The processor time the game has used so far, user and system."""
+        with open("/proc/%d/stat" % self.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def leftovers(self):
         """Processes still running the game's executable."""
         left = []
@@ -272,11 +284,14 @@ class Game:
         wait_for(lambda: not self.boxes(), timeout, "the box to close")
 
     def focus(self, window_id, timeout=5):
-        """Gives a window the input focus (there is no window manager to do it)."""
+        """Gives a window the input focus where there is no window manager to do it.
+        Under a window manager (even one that has gone since) the test never moves the
+        focus: it waits until the game and the manager have put it on the window."""
         def focused():
             if self.s.x.focus() == window_id:
                 return True
-            xdotool(self.s, "windowfocus", str(window_id))
+            if not self.s.wm_name:
+                xdotool(self.s, "windowfocus", str(window_id))
             return False
         wait_for(focused, timeout, "the input focus on window %#x" % window_id, interval=0.05)
 
@@ -296,8 +311,52 @@ class Game:
 
     # -- geometry and input
 
+    def place(self):
+        """Where the game window is now: a window manager may move it after it maps
+        it, to centre it on its frame."""
+        for w in self.windows():
+            if w[0] == self.main[0]:
+                self.main = w
+                break
+        return self.main[2], self.main[3]
+
+    def frame(self):
+        """The game window with the frame its window manager drew around it, as the
+        pupil sees it (the client area and _NET_FRAME_EXTENTS; without a manager, the
+        window alone): x, y, width, height, and the extents (left, right, top,
+        bottom)."""
+        x, y = self.place()
+        extents = self.s.x.frame_extents(self.main[0]) if self.s.wm_name else None
+        left, right, top, bottom = extents or (0, 0, 0, 0)
+        return (x - left, y - top, self.main[4] + left + right, self.main[5] + top + bottom,
+                (left, right, top, bottom))
+
+    def frame_gaps(self):
+        """The gaps between the frame and the edges of the screen's free area (that of
+        the manager's _NET_WORKAREA, else the whole screen): left, right, top, bottom."""
+        x, y, width, height, _ = self.frame()
+        ax, ay, aw, ah = self.s.x.work_area()
+        return x - ax, ax + aw - x - width, y - ay, ay + ah - y - height
+
+    def wait_centred(self, timeout=5):
+        """Waits until the frame stands in the middle of the free area, within 2
+        pixels each way (the manager frames the window, then the game centres it on
+        that frame); fails with the gaps seen last."""
+        seen = [None]
+
+        def centred():
+            gaps = seen[0] = self.frame_gaps()
+            return abs(gaps[0] - gaps[1]) <= 2 and abs(gaps[2] - gaps[3]) <= 2
+        try:
+            wait_for(centred, timeout, "the window to be centred", interval=0.1)
+        except Fail:
+            raise Fail("the frame is not centred: gaps left %d, right %d, top %d, bottom %d"
+                       % seen[0])
+        log("ok: the frame is centred within 2 px (gaps left %d, right %d, top %d, "
+            "bottom %d)" % seen[0])
+
     def client_origin(self):
-        _, _, x, y, _, h = self.main
+        x, y = self.place()
         return x, y + self.menu_h
 
     def to_screen(self, cx, cy):
@@ -317,7 +376,7 @@ class Game:
         self.click_screen(*self.to_screen(cx, cy))
 
     def click_window(self, wx, wy):
-        _, _, x, y, _, _ = self.main
+        x, y = self.place()
         self.click_screen(x + wx, y + wy)
 
     def click_state(self, state):

@@ -6,12 +6,13 @@
 #
 # Invariant: the window is the fixed-size tool window of the game (title of 48 blanks
 # and the caption, minimum = maximum size, an 839 x 544 client area under the menu bar,
-# utility type, out of the task bar, centred); the start sound is heard; each Enter
-# asks a state by voice, by a box titled "Tervane" and, once the box is closed, by its
-# name on the map, with the car button gone; a click on that state is right, brings the
-# car button back, empties the name and plays "Esatto.wav"; while the car button is
-# hidden Enter does nothing; a wrong click changes nothing but the error count; the twentieth error, whichever way its box is closed,
-# opens exactly one "Fine del gioco" box, and closing it ends the game with status 0 and
+# utility type, out of the task bar, its frame centred); the start sound is heard; each
+# Enter asks a state by voice, by a box titled "Tervane" and, once the box is closed, by
+# its name on the map, with the car button gone; a click on that state is right, brings
+# the car button back, empties the name and plays "Esatto.wav"; while the car button is
+# hidden Enter does nothing; a wrong click changes nothing but the error count; the
+# twentieth error, whichever way its box is closed, opens exactly one "Fine del gioco"
+# box, and closing it ends the game with status 0 and
 # nothing left running.
 #
 # Why: these are the paths every pupil takes, and only the running program on a real
@@ -19,7 +20,10 @@
 # window, the voice reaching the speakers, the boxes' order, the caption drawn, and the
 # game's end.
 #
-# Usage: game.py TERVANE CAPTIONMASK
+# With a window manager named (see servers.WindowManager), the game is played under it,
+# and the keys go wherever the manager and the game have put the focus.
+#
+# Usage: game.py TERVANE CAPTIONMASK [MANAGER]
 
 import re
 import subprocess
@@ -51,14 +55,11 @@ def check_window(game):
                           check=True).stdout.decode()
     width = int(re.search(r"Width: (\d+)", info).group(1))
     height = int(re.search(r"Height: (\d+)", info).group(1))
-    x = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
-    y = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
     check(width == layout.CLIENT_W and height - game.menu_h == layout.CLIENT_H,
           "the client area under the %d-pixel menu bar is %d x %d (window %d x %d)"
           % (game.menu_h, layout.CLIENT_W, layout.CLIENT_H, width, height))
     check(12 <= game.menu_h <= 40, "the menu bar is one line high (%d px)" % game.menu_h)
-    check(abs(x - (layout.SCREEN_W - width) // 2) <= 1 and abs(y - (layout.SCREEN_H - height) // 2) <= 1,
-          "the window is centred on the screen (at %d, %d)" % (x, y))
+    game.wait_centred()
 
     hints = xprop(game, "WM_NORMAL_HINTS")
     low = re.search(r"minimum size: (\d+) by (\d+)", hints)
@@ -77,7 +78,8 @@ def check_window(game):
 
 def test():
     tervane, captionmask = sys.argv[1:3]
-    with driver.Session(tervane, captionmask) as s:
+    manager = sys.argv[3] if len(sys.argv) > 3 else None
+    with driver.Session(tervane, captionmask, wm=manager) as s:
         folder = s.install()
         game, base = driver.open_game(s, folder)
         check_window(game)

@@ -1,11 +1,12 @@
 # SPDX-FileCopyrightText: 2026 Tervane contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The servers of one test: its own X server (Xvfb) and its own sound server (PulseAudio
-# with a null sink).
+# The servers of one test: its own X server (Xvfb), its own sound server (PulseAudio
+# with a null sink) and, where a test asks for one, its own window manager.
 
 import os
 import select
+import signal
 import subprocess
 import time
 
@@ -83,4 +84,69 @@ class SoundServer:
 
     def stop(self):
         stop_process(self.proc)
+        self.log.close()
+
+
+class WindowManager:
+    """A window manager on a test's own display, each started as a desktop session
+    starts it; those that want a session bus get one of their own from
+    dbus-run-session. Ready once it has announced itself on the root window
+    (_NET_SUPPORTING_WM_CHECK)."""
+
+    COMMANDS = {
+        "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace"],
+        "kwin": ["dbus-run-session", "--", "kwin_x11", "--replace"],
+        "metacity": ["dbus-run-session", "--", "metacity", "--replace"],
+        "openbox": ["openbox", "--replace"],
+        "icewm": ["icewm"],
+    }
+
+    def __init__(self, name, workdir, env, x, config=None):
+        """`config`, where given, maps file names to the text each gets in the
+        manager's configuration folder (XDG_CONFIG_HOME) before it starts."""
+        self.name = name
+        self.log = open(os.path.join(workdir, "wm-%s.log" % name), "wb")
+        env = dict(env)
+        for file_name, text in (config or {}).items():
+            with open(os.path.join(env["XDG_CONFIG_HOME"], file_name), "w") as out:
+                out.write(text)
+        # KWin's compositor finds no OpenGL on Xvfb; without one it still manages.
+        env.update(KWIN_COMPOSE="N", XDG_SESSION_TYPE="x11", NO_AT_BRIDGE="1",
+                   GTK_A11Y="none", GSETTINGS_BACKEND="memory")
+        self.proc = subprocess.Popen(self.COMMANDS[name], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=self.log, stderr=self.log,
+                                     start_new_session=True)
+
+        def ready():
+            if self.proc.poll() is not None:
+                raise Fail("%s ended at start (%s); see wm-%s.log"
+                           % (name, self.proc.returncode, name))
+            announced = x.wm_name()
+            return None if announced is None else (announced or name)
+        self.wm_name = wait_for(ready, 30, "%s to manage the screen" % name, interval=0.1)
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def kill(self):
+        """Ends the manager at once, as a crash would (SIGKILL to its process group)."""
+        if self.running():
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait(timeout=5)
+
+    def stop(self):
+        # The process group holds the manager and, where there is one, its bus.
+        if self.running():
+            try:
+                os.killpg(self.proc.pid, signal.SIGTERM)
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait(timeout=5)
+            except ProcessLookupError:
+                pass
+        try:
+            os.killpg(self.proc.pid, signal.SIGKILL)  # a bus daemon left behind
+        except ProcessLookupError:
+            pass
         self.log.close()
