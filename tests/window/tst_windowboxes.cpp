@@ -42,6 +42,8 @@ private Q_SLOTS:
     void convention_data();
     void convention();
     void leadingBlanksIndent();
+    void titleShowsWhole_data();
+    void titleShowsWhole();
     void timerTicksUnderBox();
     void windowCannotBeClosedUnderBox_data();
     void windowCannotBeClosedUnderBox();
@@ -105,6 +107,64 @@ void TestWindowBoxes::convention()
     QCOMPARE(seen.icon, icon);
     QVERIFY2(seen.okOnly, "one button, OK");
     QVERIFY(seen.modality != Qt::NonModal);
+}
+
+void TestWindowBoxes::titleShowsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("title");
+
+    // The boxes of the game, each with its narrowest text.
+    QTest::newRow("right answer") << "        EXACT" << 0 << "";
+    QTest::newRow("prompt") << "Click sur Malte" << 0 << "";
+    QTest::newRow("wrong answer") << "Celle-ci est Malte" << 0 << "";
+    QTest::newRow("exit") << "To the next challenge!" << 0 << "";
+    QTest::newRow("game over") << QStringLiteral(
+        "Mi dispiace hai superato la soglia dei 20 errori... La tua gara \u00e8 "
+        "finita") << 48 << "Fine del gioco";
+    QTest::newRow("instructions") << QStringLiteral(
+        "Votre \u00e9preuve finit si vous d\u00e9passez les 20 erreurs...")
+                                  << 48 << "Attention";
+    // The title, not the text, sets the width here.
+    QTest::newRow("short text, long title") << "OK" << 0 << "Fine del gioco";
+}
+
+void TestWindowBoxes::titleShowsWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, style);
+    QFETCH(QString, title);
+
+    // A usual title bar sets its title in bold beside the window's icon and three
+    // buttons, which take about 100 pixels; 150 pixels is the least of any box.
+    constexpr int kIconAndButtons = 100;
+    constexpr int kLeastWidth = 150;
+    int width = 0;
+    int needed = 0;
+    QString labelText;
+    bool inside = false;
+    m_run->closer.thenOk([&](QMessageBox *box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        needed =
+            std::max(kLeastWidth,
+                     QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + kIconAndButtons);
+        width = box->width();
+        QLabel *label = textLabel(box);
+        labelText = label->text();
+        inside = box->rect().contains(rectIn(label, box))
+            && box->rect().contains(rectIn(box->button(QMessageBox::Ok), box));
+    });
+    m_run->form.msgBox(text.toStdString(), style, title.toStdString());
+
+    QCOMPARE(m_run->closer.seen.size(), 1);
+    QVERIFY2(
+        width >= needed,
+        qPrintable(
+            QStringLiteral("the box is %1 px wide, its title needs %2").arg(width).arg(needed)));
+    QCOMPARE(labelText, text);
+    QVERIFY2(inside, "the text and the OK button lie within the box");
 }
 
 void TestWindowBoxes::leadingBlanksIndent()
