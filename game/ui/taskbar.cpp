@@ -96,7 +96,11 @@ xcb_window_t checkWindow(xcb_connection_t *connection, xcb_window_t window, xcb_
     xcb_window_t named = XCB_WINDOW_NONE;
     xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, window, check, XCB_ATOM_WINDOW, 0, 1);
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+    // The window may have gone with its manager: that error is an answer, not a fault.
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, &error);
+    std::free(error);
+    if (reply != nullptr) {
         if (reply->type == XCB_ATOM_WINDOW && reply->format == 32
             && xcb_get_property_value_length(reply) == 4) {
             named = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
@@ -124,8 +128,9 @@ bool windowManagerRuns(xcb_connection_t *connection)
 class FrameExtentsFilter final : public FrameWatch, public QAbstractNativeEventFilter
 {
 public:
-    FrameExtentsFilter(xcb_window_t window, xcb_atom_t extents, std::function<void()> changed)
-        : m_window(window)
+    FrameExtentsFilter(QWidget *widget, xcb_atom_t extents, std::function<void()> changed)
+        : m_widget(widget)
+        , m_window(xcb_window_t(widget->winId()))
         , m_extents(extents)
         , m_changed(std::move(changed))
     {
@@ -161,12 +166,13 @@ public:
         }
         if (changed) {
             // Not from inside Qt's event dispatch: the callback may move the window.
-            QTimer::singleShot(0, qGuiApp, m_changed);
+            QTimer::singleShot(0, m_widget, m_changed);
         }
         return false;
     }
 
 private:
+    QWidget *m_widget; // outlives the watch
     xcb_window_t m_window;
     xcb_atom_t m_extents;
     std::function<void()> m_changed;
@@ -303,7 +309,7 @@ std::unique_ptr<FrameWatch> watchFrameExtents(QWidget *widget, std::function<voi
     if (extents == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) {
         return nullptr;
     }
-    auto watch = std::make_unique<FrameExtentsFilter>(window, extents, std::move(changed));
+    auto watch = std::make_unique<FrameExtentsFilter>(widget, extents, std::move(changed));
     if (request != XCB_ATOM_NONE) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
