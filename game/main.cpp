@@ -12,9 +12,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // On a Wayland desktop the game runs through its X server (XWayland) where there is
     // one: only there can the window open in the middle of the screen and stay out of
-    // the task bar. A platform the user chose stands.
+    // the task bar. Wayland itself stays the second choice, for an X server that does
+    // not answer; a platform the user chose stands.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tervane"));
