@@ -16,13 +16,15 @@
 # while another program's window is active, refuses the game the keyboard: the game
 # asks once and goes on, without a loop that eats the processor, and a click on the car
 # button then plays as usual; `killed`, mutter killed during a game: the game goes on
-# and keys work with no manager left.
+# and keys work with no manager left. And `wayland`: on a desktop whose session says
+# Wayland, with XWayland, the game left to choose its platform runs on X under mutter.
 #
 # Why: a tool window kept off the task bar gets no keyboard of its own under several
 # managers, the frame's extents come only after the window is mapped, and boxes hand
 # the keyboard back to the window, or fail to, differently under each.
 #
-# Usage: desktops.py TERVANE {mutter|kwin|metacity|openbox|icewm|none|refused|killed}
+# Usage: desktops.py TERVANE
+#     {mutter|kwin|metacity|openbox|icewm|none|refused|killed|wayland}
 
 import sys
 import time
@@ -45,9 +47,9 @@ MANAGERS = {
 CAR = layout.CAR_FACE[1]
 
 
-def open_window(s):
+def open_window(s, env=None):
     """Starts a game and waits until its window is drawn."""
-    game = s.start(s.install())
+    game = s.start(s.install(), env)
     game.wait_main()
     game.find_client()
     return game
@@ -139,6 +141,20 @@ def killed_case(s):
     answer_then_exit(game)
 
 
+def wayland_case(s):
+    # A Wayland desktop with XWayland, the platform left to the game: it runs on X.
+    env = dict(s.env)
+    del env["QT_QPA_PLATFORM"]
+    env.update(XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY="wayland-e2e")
+    game = open_window(s, env)
+    game.wait_centred()
+    holds_keyboard(s, game)
+    ask_by_enter(game)
+    check("wayland" not in game.output().lower(),
+          "the game goes straight to the X server, trying no Wayland first")
+    answer_then_exit(game)
+
+
 def test():
     tervane, case = sys.argv[1:3]
     if case == "refused":
@@ -148,6 +164,9 @@ def test():
     elif case == "killed":
         with driver.Session(tervane, wm="mutter") as s:
             killed_case(s)
+    elif case == "wayland":
+        with driver.Session(tervane, wm="mutter") as s:
+            wayland_case(s)
     else:
         with driver.Session(tervane, wm=None if case == "none" else case) as s:
             manager_case(s, case)

@@ -100,8 +100,9 @@ class Session:
             shutil.copytree(self.sound_folder, os.path.join(folder, "Tervana"))
         return folder
 
-    def start(self, folder):
-        game = Game(self, folder)
+    def start(self, folder, env=None):
+        """Starts the game from `folder`, in the session's environment or `env`."""
+        game = Game(self, folder, env)
         self.games.append(game)
         return game
 
@@ -183,13 +184,13 @@ class Session:
 class Game:
     """One run of the game, seen and driven from outside."""
 
-    def __init__(self, session, folder):
+    def __init__(self, session, folder, env=None):
         self.s = session
         self.folder = folder
         self.exe = os.path.join(folder, "tervane")
         self.out = open(os.path.join(session.work, "game-%d.log" % len(session.games)), "w+b")
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([self.exe], cwd=session.work, env=session.env,
+        self.proc = subprocess.Popen([self.exe], cwd=session.work, env=env or session.env,
                                      stdin=subprocess.DEVNULL, stdout=self.out,
                                      stderr=self.out, start_new_session=True)
         self.pid = self.proc.pid
