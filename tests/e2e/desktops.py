@@ -7,8 +7,9 @@
 #
 # Invariant, for each manager of MANAGERS: the game window holds the keyboard at the
 # start; Enter asks a state (a box titled "Tervane") and Enter closes that box; after
-# an answer's box, Tab and Enter reach EXIT, whose box ends the game with status 0 once
-# Enter closes it; the frame, as the manager draws it, stands in the middle of the
+# an answer's box the focus is back where the click put it, on the map board, so that
+# Tab, Tab and Enter reach EXIT, whose box ends the game with status 0 once Enter
+# closes it; the frame, as the manager draws it, stands in the middle of the
 # screen's free area within 2 px; and a click on the frame's close button ends a game
 # with status 0 (with no manager, WM_DELETE_WINDOW, as close as a pupil gets).
 #
@@ -62,10 +63,12 @@ def holds_keyboard(s, game, who="the game window"):
 
 
 def answer_then_exit(game):
-    """A click on the map answers the question; after its box Tab and Enter reach
-    EXIT, and Enter on EXIT's box ends the game."""
+    """A click on the map answers the question; after its box Tab, Tab and Enter reach
+    EXIT, and Enter on EXIT's box ends the game. The pointer rests away from the game
+    meanwhile: the keys must go where the focus is, not where the pointer is."""
     game.click_state(layout.STATE_NUMBERS[0])
     game.wait_box(layout.APP_TITLE)
+    game.move_pointer(2, 2)
     game.key("Return")
     game.wait_no_box()
     log("ok: Enter closes the answer's box")

@@ -367,10 +367,14 @@ class Game:
     def key(self, name):
         xdotool(self.s, "key", name)
 
-    def click_screen(self, x, y):
-        """Moves the pointer to a screen pixel, waits until it is there, and clicks."""
+    def move_pointer(self, x, y):
+        """Moves the pointer to a screen pixel and waits until it is there."""
         xdotool(self.s, "mousemove", str(x), str(y))
         wait_for(lambda: self.s.x.pointer() == (x, y), 5, "the pointer at %d, %d" % (x, y))
+
+    def click_screen(self, x, y):
+        """Moves the pointer to a screen pixel, waits until it is there, and clicks."""
+        self.move_pointer(x, y)
         xdotool(self.s, "click", "1")
 
     def click_client(self, cx, cy):
