@@ -5,6 +5,7 @@
 #include "look.h"
 #include "mapboard.h"
 #include "picturebutton.h"
+#include "tables.h"
 #include "taskbar.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace tervane {
 
@@ -30,20 +32,48 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// A transparent text label of the right panel.
-QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, QRect twips,
-                   double points, QColor colour, Qt::Alignment alignment)
+// A transparent text label of the right panel: caption, rectangle in twips, font size in
+// points, colour and alignment.
+struct PanelLabel
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    const char *name;
+    const char *text; // UTF-8
+    TwipRect twips;
+    double points;
+    QColor colour;
+    Qt::Alignment alignment;
+};
+
+// The top of the exit picture on Command3, in the button's pixels.
+constexpr int kExitPictureTop = -69;
+
+const QColor kGreen{0x00, 0xff, 0x00};
+const QColor kYellow{0xff, 0xff, 0x00};
+const QColor kMagenta{0xc0, 0x00, 0xc0};
+
+// From the back to the front: a later label lies in front of an earlier one.
+const std::array<PanelLabel, 7> kPanelLabels{{
+    {"lblerrori", "0", {10560, 6720, 855, 735}, 36, kMagenta, Qt::AlignLeft},
+    {"Label44", "ERREURS", {9480, 5760, 3015, 735}, 27.75, kMagenta, Qt::AlignLeft},
+    {"Label45", "EXACTS", {9720, 2880, 2295, 855}, 27.75, kGreen, Qt::AlignLeft},
+    {"lblpunti", "0", {9960, 3840, 1575, 1215}, 36, kYellow, Qt::AlignHCenter},
+    {"Label74", "Corlindo", {9480, 0, 2415, 735}, 27.75, kGreen, Qt::AlignHCenter},
+    {"Label85", "Tervana", {9840, 600, 2535, 735}, 27.75, kGreen, Qt::AlignLeft},
+    {"Label86", "Happy Birthday", {9600, 1320, 2415, 1215}, 27.75, kGreen, Qt::AlignHCenter},
+}};
+
+QLabel *makePanelLabel(const PanelLabel &row, QWidget *parent)
+{
+    auto *label = new QLabel(QString::fromUtf8(row.text), parent);
+    label->setObjectName(QLatin1String(row.name));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(arialFont(points));
+    label->setFont(arialFont(row.points));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, row.colour);
     label->setPalette(palette);
-    label->setAlignment(alignment | Qt::AlignTop);
+    label->setAlignment(row.alignment | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setGeometry(fromTwips(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setGeometry(fromTwips(row.twips));
     return label;
 }
 
@@ -67,10 +97,6 @@ void widenForTitle(QMessageBox &box)
                                   QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
-
-const QColor s_green{0x00, 0xff, 0x00};
-const QColor s_yellow{0xff, 0xff, 0x00};
-const QColor s_magenta{0xc0, 0x00, 0xc0};
 
 } // namespace
 
@@ -138,20 +164,14 @@ void Form1::buildPanel()
         m_image1[index] = image;
     }
 
-    m_lblerrori = panelLabel(m_client, "lblerrori", QStringLiteral("0"), {10560, 6720, 855, 735},
-                             36, s_magenta, Qt::AlignLeft);
-    panelLabel(m_client, "Label44", QStringLiteral("ERREURS"), {9480, 5760, 3015, 735}, 27.75,
-               s_magenta, Qt::AlignLeft);
-    panelLabel(m_client, "Label45", QStringLiteral("EXACTS"), {9720, 2880, 2295, 855}, 27.75,
-               s_green, Qt::AlignLeft);
-    m_lblpunti = panelLabel(m_client, "lblpunti", QStringLiteral("0"), {9960, 3840, 1575, 1215}, 36,
-                            s_yellow, Qt::AlignHCenter);
-    panelLabel(m_client, "Label74", QStringLiteral("Corlindo"), {9480, 0, 2415, 735}, 27.75,
-               s_green, Qt::AlignHCenter);
-    panelLabel(m_client, "Label85", QStringLiteral("Tervana"), {9840, 600, 2535, 735}, 27.75,
-               s_green, Qt::AlignLeft);
-    panelLabel(m_client, "Label86", QStringLiteral("Happy Birthday"), {9600, 1320, 2415, 1215},
-               27.75, s_green, Qt::AlignHCenter);
+    for (const PanelLabel &row : kPanelLabels) {
+        QLabel *label = makePanelLabel(row, m_client);
+        if (label->objectName() == QLatin1String("lblpunti")) {
+            m_lblpunti = label;
+        } else if (label->objectName() == QLatin1String("lblerrori")) {
+            m_lblerrori = label;
+        }
+    }
 
     // Text1 lies below the client area, never seen; it holds the first focus and swallows
     // what is typed there.
@@ -173,6 +193,9 @@ void Form1::buildPanel()
     m_command3->setObjectName(QStringLiteral("Command3"));
     m_command3->setFont(arialFont(27.75));
     m_command3->setPicture(m_pictures.exit);
+    // The face is too low for the whole flag: EXIT stands on the white ground below it,
+    // with the flag's lowest rows above the caption, so the black letters read clearly.
+    m_command3->setLowPictureTop(kExitPictureTop);
     m_command3->setToolTip(QStringLiteral("Per uscire dal gioco cliccami"));
     m_command3->setCursor(m_pictures.exitPointer);
     m_command3->setGeometry(fromTwips(9360, 5160, 3375, 630));

@@ -6,12 +6,14 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <optional>
+
 namespace tervane {
 
 // A graphical push button: a flat face colour, a picture centred across the width,
 // and a caption that breaks at word boundaries below it. Where the face is too low for
-// both, the caption stands in the middle of the face and the picture behind it shows the
-// band that keeps the caption readable (see lowPictureTop()).
+// both, the caption stands in the middle of the face on the band of the picture that the
+// window chooses (setLowPictureTop()).
 class PictureButton : public QPushButton
 {
     Q_OBJECT
@@ -22,32 +24,18 @@ public:
     // The picture on the face; shared, never copied.
     void setPicture(const QPixmap &picture);
 
-    // The least contrast, as WCAG counts it, between the caption and every pixel behind
-    // and around its letters on a face too low for both.
-    static constexpr double kLeastContrast = 4.5;
+    // Where the face is too low for picture and caption, the top of the picture in the
+    // button's pixels: the band of it that shows behind the caption. Unset, the picture
+    // is centred on the face.
+    void setLowPictureTop(int top);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The top of the picture on a face too low for both, place being the picture centred
-    // on the face: the band that shows most of the picture while the caption reaches
-    // kLeastContrast against every pixel under and around its letters.
-    int lowPictureTop(const QRect &face, const QRect &place) const;
-
-    // Where lowPictureTop() last placed the picture, and for what.
-    struct LowBand
-    {
-        QSize size;
-        QString text;
-        QString font;
-        qint64 picture = 0;
-        int top = 0;
-    };
-
-    QColor m_face;             // the face colour, fixed for the button's life
-    QPixmap m_picture;         // shown above the caption, or behind it where the face is low
-    mutable LowBand m_lowBand; // recomputed when the size, caption, font or picture change
+    QColor m_face;                      // the face colour, fixed for the button's life
+    QPixmap m_picture;                  // above the caption, or behind it where the face is low
+    std::optional<int> m_lowPictureTop; // set once by the window, if at all
 };
 
 } // namespace tervane
