@@ -6,7 +6,7 @@
 #include "mapboard.h"
 #include "picturebutton.h"
 #include "tables.h"
-#include "taskbar.h"
+#include "windowmanager.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Tervane contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "taskbar.h"
+#include "windowmanager.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
