@@ -5,6 +5,7 @@
 #include "tables.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 #include <cmath>
@@ -20,8 +21,13 @@ namespace {
 QString builtInFamily()
 {
     static const QString kFamily = [] {
-        const int id =
-            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+        // The font is stored uncompressed in the program, so the font database reads it
+        // where it lies instead of holding a copy of its 400 kB.
+        const QResource font(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+        const int id = font.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(font.data()), qsizetype(font.size())))
+            : QFontDatabase::addApplicationFont(font.fileName());
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? QStringLiteral("Arial") : families.first();
     }();
